@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Makes the JPEG inspection's fixtures with the host's image tools: make_fixtures.sh OUT_DIR
+set -euo pipefail
+out=$1
+mkdir -p "$out"
+cd "$out"
+
+convert -size 96x64 gradient:red-blue -depth 8 colour.ppm
+convert -size 96x64 gradient:white-black -colorspace Gray -depth 8 grey.pgm
+
+cjpeg -quality 90 -outfile rgb-baseline.jpg colour.ppm
+cjpeg -quality 90 -sample 1x1 -outfile rgb-444.jpg colour.ppm
+cjpeg -quality 90 -progressive -outfile rgb-progressive.jpg colour.ppm
+cjpeg -quality 90 -restart 1 -outfile rgb-restart.jpg colour.ppm
+cjpeg -quality 90 -optimize -outfile rgb-optimized.jpg colour.ppm
+cjpeg -quality 90 -grayscale -outfile grey-baseline.jpg grey.pgm
+cjpeg -quality 90 -progressive -grayscale -outfile grey-progressive.jpg grey.pgm
+cjpeg -quality 90 -arithmetic -outfile rgb-arithmetic.jpg colour.ppm
+# Odd sizes exercise partial blocks and the one-eighth scale's rounding.
+convert -size 13x7 gradient:green-yellow -depth 8 odd.ppm
+cjpeg -outfile rgb-13x7.jpg odd.ppm
+convert -size 1x1 xc:orange -depth 8 one.ppm
+cjpeg -outfile rgb-1x1.jpg one.ppm
+# ImageMagick writes CMYK with an Adobe marker.
+convert colour.ppm -colorspace CMYK -quality 90 cmyk-adobe.jpg
+# Stored 96 wide and 64 high with an Exif orientation of 6 (shown turned a quarter): the inspection
+# reports the stored size.
+{
+  printf '\xff\xd8\xff\xe1\x00\x22Exif\x00\x00MM\x00\x2a\x00\x00\x00\x08'
+  printf '\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00\x00\x00\x00\x00'
+  tail -c +3 rgb-baseline.jpg
+} > exif-rotated.jpg
+# Other formats under a JPEG name.
+convert colour.ppm png-named.jpg.png && mv png-named.jpg.png png-named.jpg
+convert colour.ppm bmp-named.jpg.bmp && mv bmp-named.jpg.bmp bmp-named.jpg
+printf 'This is not a picture.\n' > text-named.jpg
+: > empty.jpg
+rm -f colour.ppm grey.pgm odd.ppm one.ppm
+touch .made
