@@ -1,10 +1,7 @@
 // Decodes a JPEG file in full to check it, keeping only what the PDF page needs to know of it.
 #include "JpegDecoder.h"
 
-#include <cstdio>
-
-// libjpeg's header expects the C stdio types before it.
-#include <jpeglib.h>
+#include "JpegFileSource.h"
 
 namespace {
 
@@ -38,9 +35,18 @@ bool IsCarriable(const jpeg_decompress_struct& cinfo)
     return cinfo.image_width > 0 && cinfo.image_height > 0 && decodedBytes <= kMaxDecodedBytes;
 }
 
-void ChooseOutput(jpeg_decompress_struct* cinfo, JpegDecodeScale scale)
+void ChooseInput(jpeg_decompress_struct* cinfo, FILE* file, JpegDecodeMode mode)
 {
-    if (scale == JpegDecodeScale::Full)
+    if (mode == JpegDecodeMode::PlainFullSize)
+        jpeg_stdio_src(cinfo, file);
+    else
+        UseJpegFileSource(cinfo, file);
+}
+
+// Called after the header is read, which resets these parameters to their defaults.
+void ChooseOutput(jpeg_decompress_struct* cinfo, JpegDecodeMode mode)
+{
+    if (mode == JpegDecodeMode::PlainFullSize)
         return;
     // At one eighth the inverse transform keeps only each block's DC term; colour conversion and
     // upsampling shrink with it. Entropy decoding, where the damage shows, is unchanged.
@@ -53,7 +59,7 @@ void ChooseOutput(jpeg_decompress_struct* cinfo, JpegDecodeScale scale)
 // Runs the whole decode; only this function may be left by longjmp, so it owns nothing that needs
 // cleaning up beyond what jpeg_destroy_decompress frees. Creating the decoder happens here too:
 // even that can fail, and does so through error_exit.
-bool DecodeStream(jpeg_decompress_struct* cinfo, ErrorManager* errors, FILE* file, JpegDecodeScale scale,
+bool DecodeStream(jpeg_decompress_struct* cinfo, ErrorManager* errors, FILE* file, JpegDecodeMode mode,
                   JpegFacts* facts)
 {
     if (__builtin_setjmp(errors->jumpBuffer))
@@ -62,12 +68,12 @@ bool DecodeStream(jpeg_decompress_struct* cinfo, ErrorManager* errors, FILE* fil
     jpeg_create_decompress(cinfo);
     // No environment setting may limit or change how much memory the decoder uses.
     cinfo->mem->max_memory_to_use = 0;
-    jpeg_stdio_src(cinfo, file);
+    ChooseInput(cinfo, file, mode);
     jpeg_read_header(cinfo, TRUE);
     if (!IsCarriable(*cinfo))
         return false;
 
-    ChooseOutput(cinfo, scale);
+    ChooseOutput(cinfo, mode);
     jpeg_start_decompress(cinfo);
     // The row lives in libjpeg's image pool, so a longjmp cannot leak it.
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
@@ -85,12 +91,11 @@ bool DecodeStream(jpeg_decompress_struct* cinfo, ErrorManager* errors, FILE* fil
 
 }  // namespace
 
-bool DecodeJpegFile(const char* path, JpegDecodeScale scale, JpegFacts* facts)
+bool DecodeJpegFile(const char* path, JpegDecodeMode mode, JpegFacts* facts)
 {
     FILE* file = fopen(path, "rb");
     if (!file)
         return false;
-    setvbuf(file, nullptr, _IOFBF, 64 * 1024);
 
     jpeg_decompress_struct cinfo = {};
     ErrorManager errors;
@@ -100,7 +105,7 @@ bool DecodeJpegFile(const char* path, JpegDecodeScale scale, JpegFacts* facts)
     errors.pub.output_message = IgnoreOutput;
 
     JpegFacts found = {};
-    bool decoded = DecodeStream(&cinfo, &errors, file, scale, &found);
+    bool decoded = DecodeStream(&cinfo, &errors, file, mode, &found);
     jpeg_destroy_decompress(&cinfo);
     fclose(file);
     if (decoded)

@@ -4,5 +4,5 @@
 bool CJpegImage::Load(const char* path)
 {
     m_facts = JpegFacts{};
-    return DecodeJpegFile(path, JpegDecodeScale::Eighth, &m_facts);
+    return DecodeJpegFile(path, JpegDecodeMode::Inspect, &m_facts);
 }

@@ -38,8 +38,8 @@ void ExpectInspection(const std::string& path, const Expected& expected)
     }
 
     JpegFacts eighth = {}, full = {};
-    bool eighthLoads = DecodeJpegFile(path.c_str(), JpegDecodeScale::Eighth, &eighth);
-    bool fullLoads = DecodeJpegFile(path.c_str(), JpegDecodeScale::Full, &full);
+    bool eighthLoads = DecodeJpegFile(path.c_str(), JpegDecodeMode::Inspect, &eighth);
+    bool fullLoads = DecodeJpegFile(path.c_str(), JpegDecodeMode::PlainFullSize, &full);
     EXPECT_EQ(fullLoads, eighthLoads);
     EXPECT_EQ(full.width, eighth.width);
     EXPECT_EQ(full.height, eighth.height);
