@@ -1,0 +1,308 @@
+// The document layer: writes a PDF's objects front to back to the output stream, keeping the
+// cross-reference entries as ready-made text in one fixed-capacity record.
+#include "PdfDocument.h"
+
+#include "PdfColour.h"
+#include "PdfOutput.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char kImageFormat[] =
+    "\r\n%u 0 obj\r\n<<\r\n/Length %llu\r\n/Type /XObject\r\n/Subtype /Image\r\n/Height %d\r\n/Width %d\r\n"
+    "/ColorSpace /%s\r\n%s/BitsPerComponent 8\r\n/Filter [ /DCTDecode ]\r\n>>\r\nstream\r\n";
+const char kImageEnd[] = "endstream\r\nendobj\r\n";
+const char kPageFormat[] =
+    "%u 0 obj\r\n<<\r\n/Type /Page\r\n/Parent 1 0 R\r\n/MediaBox [ 0 0 %.2f %.2f ]\r\n/Contents %u 0 R\r\n"
+    "/Resources %u 0 R>>\r\nendobj\r\n";
+const char kContentTextFormat[] = "q\r\n1 0 0 1 %.2f %.2f cm\r\n%.2f 0 0 %.2f 0 0 cm\r\n/I%u Do\r\nQ\r\n";
+const char kContentFormat[] = "%u 0 obj\r\n<</Length %u 0 R>>stream\r\n%sendstream\r\nendobj\r\n";
+const char kLengthFormat[] = "%u 0 obj\r\n%d\r\nendobj\r\n";
+const char kResourcesFormat[] = "%u 0 obj\r\n<</ProcSet[/PDF/%s]/XObject<</I%u %u 0 R>>>>\r\nendobj\r\n";
+const char kCatalogFormat[] = "%u 0 obj\r\n<</Type/Catalog/Pages 1 0 R>>\r\nendobj\r\n";
+const char kPageTreeFormat[] = "1 0 obj\r\n<</Type /Pages /Kids [%s] /Count %u>>\r\nendobj\r\n";
+const char kKidFormat[] = "%u 0 R ";
+
+struct ColourNames {
+    const char* colour_space;
+    const char* decode_line;  // empty or a whole line of the image dictionary
+    const char* proc_set;
+};
+
+ColourNames colour_names(int colour)
+{
+    switch (colour) {
+    case PDF_COLOUR_GREY:
+        return {"DeviceGray", "", "ImageB"};
+    case PDF_COLOUR_CMYK:
+        return {"DeviceCMYK", "", "ImageC"};
+    case PDF_COLOUR_CMYK_INVERTED:
+        return {"DeviceCMYK", "/Decode [1 0 1 0 1 0 1 0]\r\n", "ImageC"};
+    default:
+        return {"DeviceRGB", "", "ImageC"};
+    }
+}
+
+// One object's text, formatted before anything of its page is written.
+struct ObjectText {
+    char text[512];
+    size_t length;
+};
+
+bool format_object(ObjectText& object, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    int length = vsnprintf(object.text, sizeof object.text, format, arguments);
+    va_end(arguments);
+    object.length = length > 0 ? static_cast<size_t>(length) : 0;
+    return length > 0 && static_cast<size_t>(length) < sizeof object.text;
+}
+
+// Counts the bytes as meant, whether or not they reach the file, so that offsets stay consistent.
+void emit(PdfDoc* doc, const void* bytes, size_t count, bool& written)
+{
+    doc->byte_count += count;
+    if (!pdf_output_write(bytes, count))
+        written = false;
+}
+
+unsigned decimal_digits(unsigned value)
+{
+    unsigned digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+// Length of the Kids list with one more page appended, blank dropping included.
+unsigned long long kids_length_with(const PdfDoc* doc, unsigned page_object)
+{
+    const unsigned entry_overhead = sizeof " 0 R " - 1;
+    unsigned long long length = decimal_digits(page_object) + entry_overhead;
+    for (const PdfPageNode* page = doc->first_page; page; page = page->next)
+        length += decimal_digits(page->page_object) + entry_overhead;
+    return length - 1;
+}
+
+// Whether the closing sections would still start at offsets that the ten-digit field can hold
+// when a page of page_bytes were added as the last one. The start of the cross-reference section
+// is the largest offset the file records.
+bool page_fits_offsets(const PdfDoc* doc, unsigned long long page_bytes, unsigned page_object)
+{
+    if (doc->byte_count > PDF_MAX_OFFSET || page_bytes > PDF_MAX_OFFSET)
+        return false;
+    const unsigned catalog = page_object + PDF_OBJECTS_PER_PAGE - 1;
+    const unsigned long long closing = snprintf(nullptr, 0, kCatalogFormat, catalog) +
+                                       snprintf(nullptr, 0, kPageTreeFormat, "", doc->page_count + 1) +
+                                       kids_length_with(doc, page_object);
+    return doc->byte_count + page_bytes + closing <= PDF_MAX_OFFSET;
+}
+
+void format_kids(const PdfDoc* doc, char (&kids)[PDF_KIDS_CAPACITY])
+{
+    size_t used = 0;
+    kids[0] = '\0';
+    for (const PdfPageNode* page = doc->first_page; page; page = page->next) {
+        int length = snprintf(kids + used, sizeof kids - used, kKidFormat, page->page_object);
+        if (length < 0 || static_cast<size_t>(length) >= sizeof kids - used) {
+            kids[used] = '\0';
+            break;
+        }
+        used += length;
+    }
+    if (used > 1 && kids[used - 1] == ' ')
+        kids[used - 1] = '\0';
+}
+
+// Composes the next closing section directly after the previous one in tail_text and writes it.
+// False when it does not fit, which the fixed capacities rule out.
+bool write_tail(PdfDoc* doc, size_t& used, bool& written, const char* format, ...)
+{
+    char* start = doc->tail_text + used;
+    const size_t room = sizeof doc->tail_text - used;
+    va_list arguments;
+    va_start(arguments, format);
+    int length = vsnprintf(start, room, format, arguments);
+    va_end(arguments);
+    if (length < 0 || static_cast<size_t>(length) >= room) {
+        *start = '\0';
+        return false;
+    }
+    used += length;
+    emit(doc, start, length, written);
+    return true;
+}
+
+bool write_xref_entries(PdfDoc* doc, size_t& used, bool& written, unsigned count)
+{
+    char* start = doc->tail_text + used;
+    const size_t length = static_cast<size_t>(count) * PDF_XREF_ENTRY_LENGTH;
+    if (count > PDF_XREF_SLOTS || length >= sizeof doc->tail_text - used)
+        return false;
+    for (unsigned i = 0; i < count; ++i)
+        memcpy(start + i * PDF_XREF_ENTRY_LENGTH, doc->xref_slots[i], PDF_XREF_ENTRY_LENGTH);
+    start[length] = '\0';
+    used += length;
+    emit(doc, start, length, written);
+    return true;
+}
+
+void free_document(PdfDoc* doc)
+{
+    PdfPageNode* page = doc->first_page;
+    while (page) {
+        PdfPageNode* next = page->next;
+        free(page);
+        page = next;
+    }
+    free(doc);
+}
+
+}  // namespace
+
+PdfDoc* pdf_doc_create()
+{
+    PdfDoc* doc = static_cast<PdfDoc*>(calloc(1, sizeof(PdfDoc)));
+    if (!doc)
+        return nullptr;
+    doc->byte_count = 0;
+    pdf_xref_set(doc, 0, 0, 'f');
+    int length = snprintf(doc->header_text, sizeof doc->header_text, "%%PDF-1.3\r\n%%%c%s%c\r\n", 255,
+                          "Mavrel Engine", 255);
+    bool written = true;
+    emit(doc, doc->header_text, length, written);
+    doc->image_count = 0;
+    doc->next_object = 2;
+    return doc;
+}
+
+void pdf_xref_set(PdfDoc* doc, int index, unsigned long long offset, char kind)
+{
+    if (!doc)
+        return;
+    const unsigned slot = index == -1 ? doc->next_object : static_cast<unsigned>(index);
+    if (slot >= PDF_XREF_SLOTS)
+        return;
+    // Offsets past ten digits never get here: such pages are refused.
+    if (kind == 'f')
+        snprintf(doc->xref_slots[slot], sizeof doc->xref_slots[slot], "%010llu 65535 f\r\n", offset);
+    else
+        snprintf(doc->xref_slots[slot], sizeof doc->xref_slots[slot], "%010llu 00000 %c\r\n", offset, kind);
+}
+
+int pdf_doc_add_image(PdfDoc* doc, int width, int height, size_t length, const unsigned char* data, int colour)
+{
+    // An empty stream is no picture; a document whose writes failed is broken already.
+    if (!doc || doc->page_count >= PDF_MAX_PAGES || !data || length == 0 || pdf_output_failed())
+        return 1;
+
+    const unsigned n = doc->next_object;
+    const unsigned k = doc->image_count;
+    const ColourNames names = colour_names(colour);
+    const double page_width = static_cast<float>(static_cast<unsigned>(width));
+    const double page_height = static_cast<float>(static_cast<unsigned>(height));
+
+    char content_text[256];
+    const int content_length =
+        snprintf(content_text, sizeof content_text, kContentTextFormat, 0.0, 0.0, page_width, page_height, k);
+    ObjectText image, page, content, content_length_object, resources;
+    if (content_length <= 0 || static_cast<size_t>(content_length) >= sizeof content_text ||
+        !format_object(image, kImageFormat, n, static_cast<unsigned long long>(length), height, width,
+                       names.colour_space, names.decode_line) ||
+        !format_object(page, kPageFormat, n + 1, page_width, page_height, n + 2, n + 4) ||
+        !format_object(content, kContentFormat, n + 2, n + 3, content_text) ||
+        !format_object(content_length_object, kLengthFormat, n + 3, content_length) ||
+        !format_object(resources, kResourcesFormat, n + 4, names.proc_set, k, n))
+        return 1;
+
+    const unsigned long long page_bytes = image.length + static_cast<unsigned long long>(length) +
+                                          (sizeof kImageEnd - 1) + page.length + content.length +
+                                          content_length_object.length + resources.length;
+    if (length > PDF_MAX_OFFSET || !page_fits_offsets(doc, page_bytes, n + 1))
+        return 1;
+
+    PdfPageNode* node = static_cast<PdfPageNode*>(malloc(sizeof(PdfPageNode)));
+    if (!node)
+        return 1;
+    node->next = nullptr;
+    node->page_object = n + 1;
+
+    // After a failed write the bookkeeping still goes on, so the record stays what was meant;
+    // the failure itself is kept by the output and makes the page and the document fail.
+    bool written = true;
+    pdf_xref_set(doc, n, doc->byte_count + 2, 'n');
+    emit(doc, image.text, image.length, written);
+    emit(doc, data, length, written);
+    emit(doc, kImageEnd, sizeof kImageEnd - 1, written);
+
+    doc->next_object = n + 1;
+    pdf_xref_set(doc, -1, doc->byte_count, 'n');
+    emit(doc, page.text, page.length, written);
+
+    doc->next_object = n + 2;
+    pdf_xref_set(doc, -1, doc->byte_count, 'n');
+    emit(doc, content.text, content.length, written);
+
+    doc->next_object = n + 3;
+    pdf_xref_set(doc, -1, doc->byte_count, 'n');
+    emit(doc, content_length_object.text, content_length_object.length, written);
+
+    doc->next_object = n + 4;
+    pdf_xref_set(doc, -1, doc->byte_count, 'n');
+    emit(doc, resources.text, resources.length, written);
+
+    doc->next_object = n + 5;
+    ++doc->image_count;
+    ++doc->page_count;
+    if (doc->last_page)
+        doc->last_page->next = node;
+    else
+        doc->first_page = node;
+    doc->last_page = node;
+    return written ? 0 : 1;
+}
+
+unsigned long long pdf_doc_finish(PdfDoc* doc)
+{
+    if (!doc)
+        return 0;
+
+    const unsigned catalog = doc->next_object;
+    size_t used = 0;
+    bool written = true;
+    bool composed = true;
+
+    pdf_xref_set(doc, catalog, doc->byte_count, 'n');
+    composed = write_tail(doc, used, written, kCatalogFormat, catalog) && composed;
+
+    // The page tree is object 1 but comes last: only now are all its kids known.
+    pdf_xref_set(doc, 1, doc->byte_count, 'n');
+    char kids[PDF_KIDS_CAPACITY];
+    format_kids(doc, kids);
+    composed = write_tail(doc, used, written, kPageTreeFormat, kids, doc->page_count) && composed;
+
+    const unsigned long long xref_start = doc->byte_count;
+    composed = write_tail(doc, used, written, "xref\r\n0 %u\r\n", catalog + 1) && composed;
+    composed = write_xref_entries(doc, used, written, catalog + 1) && composed;
+    composed = write_tail(doc, used, written, "trailer\r\n<</Root %u 0 R /Size %u>>\r\n", catalog, catalog + 1) &&
+               composed;
+    composed = write_tail(doc, used, written, "startxref\r\n%llu\r\n%%%%EOF\r\n", xref_start) && composed;
+    if (!composed)
+        pdf_output_mark_failed();
+
+    const size_t header_length = strlen(doc->header_text);
+    const size_t tail_length = strlen(doc->tail_text);
+    unsigned long long result = 0;
+    if (header_length > 0 && tail_length > 0 && doc->byte_count > header_length + tail_length &&
+        !pdf_output_failed())
+        result = doc->byte_count;
+    free_document(doc);
+    return result;
+}

@@ -1,0 +1,118 @@
+// The file layer: owns the process's one output file and current document, and copies JPEG files
+// into it page by page.
+#include "PdfWriter.h"
+
+#include "PdfDocument.h"
+#include "PdfOutput.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+PdfDoc* g_document = nullptr;
+bool g_open = false;
+
+// One read and one write of the C runtime take at most this many bytes, and no JPEG that the
+// inspection accepts comes near it.
+const long long kLargestImageFile = INT_MAX;
+
+struct FileCloser {
+    void operator()(FILE* file) const { fclose(file); }
+};
+struct MemoryFreer {
+    void operator()(unsigned char* bytes) const { free(bytes); }
+};
+using InputFile = std::unique_ptr<FILE, FileCloser>;
+using ImageBytes = std::unique_ptr<unsigned char, MemoryFreer>;
+
+// Size from 64-bit seeks, so that a file of 4 GiB and more is seen as it is and refused.
+long long file_size(FILE* file)
+{
+    if (_fseeki64(file, 0, SEEK_END) != 0)
+        return -1;
+    long long size = _ftelli64(file);
+    if (size < 0 || _fseeki64(file, 0, SEEK_SET) != 0)
+        return -1;
+    return size;
+}
+
+}  // namespace
+
+int pdf_open(const char* path)
+{
+    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        return 0;
+    }
+    FILE* stream = _fdopen(descriptor, "w+b");
+    if (!stream) {
+        _close(descriptor);  // closes the handle too
+        return 0;
+    }
+    pdf_output_attach(stream);
+    g_open = true;
+    g_document = pdf_doc_create();
+    return 1;
+}
+
+int pdf_add_jpeg_file(const char* path, int width, int height, int colour)
+{
+    if (!g_document)
+        return 0;
+    InputFile file(fopen(path, "rb"));
+    if (!file)
+        return 0;
+    const long long size = file_size(file.get());
+    if (size <= 0 || size > kLargestImageFile)
+        return 0;
+    ImageBytes bytes(static_cast<unsigned char*>(malloc(static_cast<size_t>(size))));
+    if (!bytes)
+        return 0;
+    // A file that shrank since it was inspected gives fewer bytes, and those are its data now.
+    const size_t got = fread(bytes.get(), 1, static_cast<size_t>(size), file.get());
+    // A read error is no short file: what came is not the file's content.
+    if (ferror(file.get()))
+        return 0;
+    file.reset();
+    return pdf_add_jpeg_data(bytes.get(), got, width, height, colour);
+}
+
+int pdf_add_jpeg_data(const unsigned char* data, size_t length, int width, int height, int colour)
+{
+    return pdf_doc_add_image(g_document, width, height, length, data, colour) == 0 ? 1 : 0;
+}
+
+int pdf_flush()
+{
+    if (!g_open)
+        return 0;
+    return pdf_output_flush() ? 1 : 0;
+}
+
+int pdf_close()
+{
+    const bool had_document = g_document != nullptr;
+    pdf_doc_finish(g_document);
+    g_document = nullptr;
+    if (!g_open)
+        return 0;
+    g_open = false;
+    // The runtime's close does not report a failed flush of the buffer: flush first.
+    const bool written = pdf_output_flush();
+    FILE* stream = pdf_output_detach();
+    const bool closed = fclose(stream) == 0;
+    return had_document && written && closed ? 1 : 0;
+}

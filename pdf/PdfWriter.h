@@ -1,0 +1,23 @@
+// The PDF writer as the conversion run uses it: one output file per process, one page per JPEG file.
+#pragma once
+#include "PdfColour.h"
+
+#include <cstddef>
+
+// Call in this order: pdf_open once, a page per picture, pdf_flush, pdf_close.
+// Every function returns 1 on success and 0 on failure.
+
+// Creates (or empties) the output file and writes the PDF header.
+int pdf_open(const char* path);
+
+// Copies the file's bytes unchanged as one page of width x height points; colour is a PdfColour.
+// A refused page writes nothing and leaves the document whole.
+int pdf_add_jpeg_file(const char* path, int width, int height, int colour);
+int pdf_add_jpeg_data(const unsigned char* data, size_t length, int width, int height, int colour);
+
+// 0 when any byte of the document so far could not be written.
+int pdf_flush();
+
+// Writes the closing sections and closes the file. 0 when the file is not a complete PDF: any write
+// of it failed, it was never opened, or it has no document.
+int pdf_close();
