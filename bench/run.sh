@@ -20,6 +20,9 @@ make_photo photo-12mp-b 4000 3000 2
 make_photo photo-12mp-c 3000 4000 3
 make_photo photo-24mp 6000 4000 4
 
+make_photo photo-12mp-d 4000 3000 5
+make_photo photo-8mp 3264 2448 6
+
 winpath() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 bench=$(realpath "$build/bench/inspect_bench.exe")
 scripts/with-wine.sh "$build/wineprefix" bash -c "
@@ -30,3 +33,20 @@ scripts/with-wine.sh "$build/wineprefix" bash -c "
   wine $bench memory inspect '$(winpath $photos/photo-24mp.jpg)'
   wine $bench memory full '$(winpath $photos/photo-24mp.jpg)'
 "
+
+# A whole conversion of the same photos, ours (in-process time, Wine's start-up excluded) beside
+# img2pdf (whole-process time), three runs each.
+set -- "$photos"/photo-*.jpg
+echo
+echo "== Writing one PDF of $# photos ($(du -ch "$@" | tail -n 1 | cut -f1)) =="
+windows_photos=()
+for p in "$@"; do windows_photos+=("$(winpath "$p")"); done
+out=$(realpath "$build")/bench-out
+mkdir -p "$out"
+scripts/with-wine.sh "$build/wineprefix" bash -c '
+  for run in 1 2 3; do printf "quillbay: "; wine "$0" "$@"; done
+' "$(realpath "$build/bench/convert_bench.exe")" "$(winpath "$out")\\quillbay.pdf" "${windows_photos[@]}"
+for run in 1 2 3; do
+  /usr/bin/time -f "img2pdf: $# pages in %e s" img2pdf -o "$out/img2pdf.pdf" "$@"
+done
+qpdf --check "$out/quillbay.pdf" >/dev/null && echo "quillbay.pdf passes qpdf --check"

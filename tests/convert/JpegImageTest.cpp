@@ -2,6 +2,7 @@
 #include "FileBytes.h"
 #include "HostTools.h"
 #include "JpegImage.h"
+#include "PageColour.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,12 @@ TEST(JpegInspection, Fixtures)
     }
 }
 
+// A marker segment's size with its two marker bytes.
+size_t SegmentSize(const std::string& jpeg, size_t at)
+{
+    return 2 + ((static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]));
+}
+
 // The offset of the first marker of the given code before the scan data, or npos.
 size_t FindMarker(const std::string& jpeg, unsigned char code)
 {
@@ -88,7 +95,7 @@ size_t FindMarker(const std::string& jpeg, unsigned char code)
             return i;
         if (marker == 0xDA)
             break;
-        i += 2 + ((static_cast<unsigned char>(jpeg[i + 2]) << 8) | static_cast<unsigned char>(jpeg[i + 3]));
+        i += SegmentSize(jpeg, i);
     }
     return std::string::npos;
 }
@@ -130,6 +137,13 @@ TEST(JpegInspection, DamagedFiles)
                  (*j)[i] = static_cast<char>((*j)[i] ^ 0x5A);
          },
          kRgb96x64},
+        {"CMYK without its Adobe marker", "cmyk-adobe.jpg",
+         [](std::string* j) {
+             size_t adobe = FindMarker(*j, 0xEE);
+             ASSERT_NE(std::string::npos, adobe);
+             j->erase(adobe, SegmentSize(*j, adobe));
+         },
+         {true, 96, 64, 4, false}},
         {"start and end markers only", "rgb-baseline.jpg", [](std::string* j) { *j = "\xFF\xD8\xFF\xD9"; },
          kRefused},
         {"start marker only", "rgb-baseline.jpg", [](std::string* j) { *j = "\xFF\xD8"; }, kRefused},
@@ -182,6 +196,24 @@ TEST(JpegInspection, ALoadAfterARefusalForgetsThePreviousPicture)
     ASSERT_FALSE(image.Load(FixturePath("text-named.jpg").c_str()));
     EXPECT_EQ(0u, image.GetWidth());
     EXPECT_FALSE(image.HasAdobeMarker());
+}
+
+TEST(JpegInspection, PageColourFollowsComponentsAndAdobeMarker)
+{
+    const struct {
+        const char* file;
+        PdfColour colour;
+    } cases[] = {
+        {"grey-baseline.jpg", PDF_COLOUR_GREY},
+        {"rgb-baseline.jpg", PDF_COLOUR_RGB},
+        {"cmyk-adobe.jpg", PDF_COLOUR_CMYK_INVERTED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CJpegImage image;
+        ASSERT_TRUE(image.Load(FixturePath(c.file).c_str()));
+        EXPECT_EQ(c.colour, PageColourOf(image));
+    }
 }
 
 }  // namespace
