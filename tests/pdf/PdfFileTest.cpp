@@ -184,6 +184,10 @@ TEST_F(PdfFile, FileReplacedAfterInspectionIsCopiedAsItIsNow)
     EXPECT_EQ(images[0].declaredLength, replacement.size());
     EXPECT_EQ(CrossReferenceFaults(pdf), "");
     EXPECT_EQ(QpdfFaults(output), "");
+    // The page keeps the inspected size; the new picture is drawn into it.
+    RenderedPage page = RenderPage(output, 1);
+    ASSERT_EQ(page.width, 40) << page.error;
+    EXPECT_GT(page.Blue(20, 15), 200);
 }
 
 TEST_F(PdfFile, UnreadableInputsAreRefusedAndTheDocumentStaysWhole)
@@ -210,6 +214,7 @@ TEST_F(PdfFile, UnreadableInputsAreRefusedAndTheDocumentStaysWhole)
     EXPECT_NE(pdf.find("/Kids [3 0 R] /Count 1"), std::string::npos);
     EXPECT_EQ(CrossReferenceFaults(pdf), "");
     EXPECT_EQ(QpdfFaults(output), "");
+    EXPECT_EQ(RenderPage(output, 1).width, 40);
 }
 
 TEST_F(PdfFile, PathsWithBlanksAndCodePageLettersWork)
