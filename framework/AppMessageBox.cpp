@@ -1,0 +1,28 @@
+// The application's message box: owned by the main window, captioned with the application's title.
+#include "AppMessageBox.h"
+
+#include "CWinApp.h"
+#include "CWnd.h"
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+{
+    CWinApp* app = AfxGetApp();
+    CString title = app ? CString(app->m_pszAppName) : ExecutableBaseName();
+    HWND owner = app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+    if (owner && !::IsWindow(owner))
+        owner = nullptr;
+
+    if ((nType & MB_ICONMASK) == 0) {
+        switch (nType & MB_TYPEMASK) {
+        case MB_OK:
+        case MB_OKCANCEL:
+        case MB_YESNO:
+        case MB_YESNOCANCEL:
+            nType |= MB_ICONEXCLAMATION;
+            break;
+        default:
+            break;
+        }
+    }
+    return ::MessageBoxA(owner, lpszText, title, nType);
+}

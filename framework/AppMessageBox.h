@@ -1,0 +1,8 @@
+// The application's message box: owned by the main window, captioned with the application's title.
+#pragma once
+#include <windows.h>
+
+// A box asked for without an icon gets the exclamation icon when its buttons are OK, OK/Cancel,
+// Yes/No or Yes/No/Cancel. Returns the button pressed (IDOK...), or 0 when no box could be shown.
+// There is no help content, so nIDHelp is not used.
+int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);

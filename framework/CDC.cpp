@@ -1,0 +1,151 @@
+// A device context: the drawing calls the program uses, and every object selected through it given
+// back when the object lets the context go.
+#include "CDC.h"
+
+#include "CFont.h"
+
+namespace {
+
+int KindOf(HGDIOBJ hObject)
+{
+    switch (::GetObjectType(hObject)) {
+    case OBJ_FONT: return 0;
+    case OBJ_BITMAP: return 1;
+    case OBJ_BRUSH: return 2;
+    case OBJ_PEN:
+    case OBJ_EXTPEN: return 3;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+CDC::CDC() : m_hDC(nullptr), m_original{} {}
+
+CDC::~CDC()
+{
+    DeleteDC();
+}
+
+BOOL CDC::Attach(HDC hDC)
+{
+    if (m_hDC || !hDC)
+        return FALSE;
+    m_hDC = hDC;
+    return TRUE;
+}
+
+HDC CDC::Detach()
+{
+    RestoreSelections();
+    HDC hDC = m_hDC;
+    m_hDC = nullptr;
+    return hDC;
+}
+
+BOOL CDC::CreateCompatibleDC(CDC* pDC)
+{
+    if (m_hDC)
+        return FALSE;
+    m_hDC = ::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr);
+    return m_hDC != nullptr;
+}
+
+BOOL CDC::DeleteDC()
+{
+    if (!m_hDC)
+        return FALSE;
+    RestoreSelections();
+    BOOL deleted = ::DeleteDC(m_hDC);
+    m_hDC = nullptr;
+    return deleted;
+}
+
+HGDIOBJ CDC::SelectObject(HGDIOBJ hObject)
+{
+    int kind = KindOf(hObject);
+    HGDIOBJ previous = ::SelectObject(m_hDC, hObject);
+    if (kind >= 0 && previous && previous != HGDI_ERROR && !m_original[kind])
+        m_original[kind] = previous;
+    return previous;
+}
+
+HGDIOBJ CDC::SelectObject(CFont* pFont)
+{
+    return SelectObject(static_cast<HGDIOBJ>(pFont ? pFont->m_hObject : nullptr));
+}
+
+int CDC::SelectClipRgn(HRGN hRgn)
+{
+    return ::SelectClipRgn(m_hDC, hRgn);
+}
+
+void CDC::RestoreSelections()
+{
+    for (HGDIOBJ& original : m_original) {
+        if (original && m_hDC)
+            ::SelectObject(m_hDC, original);
+        original = nullptr;
+    }
+}
+
+SIZE CDC::GetWindowExt() const
+{
+    SIZE size = {};
+    ::GetWindowExtEx(m_hDC, &size);
+    return size;
+}
+
+SIZE CDC::SetWindowExt(SIZE size)
+{
+    SIZE previous = {};
+    ::SetWindowExtEx(m_hDC, size.cx, size.cy, &previous);
+    return previous;
+}
+
+SIZE CDC::GetViewportExt() const
+{
+    SIZE size = {};
+    ::GetViewportExtEx(m_hDC, &size);
+    return size;
+}
+
+SIZE CDC::SetViewportExt(SIZE size)
+{
+    SIZE previous = {};
+    ::SetViewportExtEx(m_hDC, size.cx, size.cy, &previous);
+    return previous;
+}
+
+POINT CDC::SetWindowOrg(int x, int y)
+{
+    POINT previous = {};
+    ::SetWindowOrgEx(m_hDC, x, y, &previous);
+    return previous;
+}
+
+void CDC::FillSolidRect(LPCRECT lpRect, COLORREF crColor)
+{
+    // An opaque text background of no text fills without making a brush.
+    COLORREF previous = ::SetBkColor(m_hDC, crColor);
+    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
+    ::SetBkColor(m_hDC, previous);
+}
+
+BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
+{
+    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
+                     const INT* lpDxWidths)
+{
+    return ::ExtTextOutA(m_hDC, x, y, nOptions, lpRect, lpszString, nCount, lpDxWidths);
+}
+
+SIZE CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
+{
+    SIZE size = {};
+    ::GetTextExtentPoint32A(m_hDC, lpszString, nCount, &size);
+    return size;
+}

@@ -1,0 +1,6 @@
+// A growable array of CString.
+#pragma once
+#include "ArrayOf.h"
+#include "CString.h"
+
+class CStringArray : public ArrayOf<CString> {};

@@ -1,0 +1,30 @@
+// What the framework's tests share: plain windows that record what reaches their own procedure,
+// a message pump with a safety limit, and finding a thread's dialog windows.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// What reached a host window's own procedure, after any subclass passed it on.
+struct HostRecord {
+    std::vector<UINT> messages;
+    std::vector<UINT> notifyCodes;  // of WM_NOTIFY
+    std::vector<UINT> commandIds;   // of WM_COMMAND
+    bool SawMessage(UINT message) const;
+    bool SawNotify(UINT code) const;
+    bool SawCommand(UINT id) const;
+};
+
+// A visible top-level window of a plain class whose own procedure records into *record.
+HWND CreateHostWindow(HostRecord* record, const char* title = "Host");
+HWND CreateChildWindow(HWND parent, const char* className, int id, DWORD style, RECT place, const char* text = "");
+
+// Pumps this thread's messages until done() holds or a safety limit passes; returns done().
+bool PumpUntil(const std::function<bool()>& done);
+
+// The visible dialog-class windows (dialogs, message boxes) of a thread.
+std::vector<HWND> ThreadDialogWindows(DWORD threadId);
+
+std::string WindowTextOf(HWND hWnd);
