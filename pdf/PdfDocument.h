@@ -1,5 +1,4 @@
-// The document layer: writes a PDF's objects front to back to the output stream, keeping the
-// cross-reference entries as ready-made text in one fixed-capacity record.
+// The document layer: a PDF's objects written front to back from one fixed-capacity record.
 #pragma once
 #include <cstddef>
 

@@ -1,5 +1,4 @@
-// The file layer: owns the process's one output file and current document, and copies JPEG files
-// into it page by page.
+// The file layer: the process's one output file and document, and JPEG files copied in as pages.
 #include "PdfWriter.h"
 
 #include "PdfDocument.h"
@@ -20,8 +19,8 @@ namespace {
 PdfDoc* g_document = nullptr;
 bool g_open = false;
 
-// One read and one write of the C runtime take at most this many bytes, and no JPEG that the
-// inspection accepts comes near it.
+// What one read and one write of the C runtime take safely; a 32-bit process could not hold more in
+// one buffer anyway.
 const long long kLargestImageFile = INT_MAX;
 
 struct FileCloser {
