@@ -24,5 +24,11 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
             break;
         }
     }
-    return ::MessageBoxA(owner, lpszText, title, nType);
+    // Wine enables the owner when the box closes even if another modal loop had disabled it (the
+    // About box, a file dialog): keep that loop modal.
+    BOOL ownerWasDisabled = owner && !::IsWindowEnabled(owner);
+    int answer = ::MessageBoxA(owner, lpszText, title, nType);
+    if (ownerWasDisabled)
+        ::EnableWindow(owner, FALSE);
+    return answer;
 }

@@ -106,7 +106,7 @@ const BoxCase kBoxCases[] = {
     {"AbortRetryIgnoreGetsNoIcon", MB_ABORTRETRYIGNORE, nullptr, IDIGNORE},
 };
 
-class AppMessageBoxTest : public ::testing::TestWithParam<BoxCase> {
+class AppMessageBoxWithMainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -122,7 +122,9 @@ protected:
     CWinApp m_app;
 };
 
-TEST_P(AppMessageBoxTest, OwnedByTheMainWindowCaptionedWithTheTitleWithTheIconOfItsKind)
+class AppMessageBoxKind : public AppMessageBoxWithMainWindow, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(AppMessageBoxKind, OwnedByTheMainWindowCaptionedWithTheTitleWithTheIconOfItsKind)
 {
     const BoxCase& c = GetParam();
     BoxInspection inspection;
@@ -137,8 +139,27 @@ TEST_P(AppMessageBoxTest, OwnedByTheMainWindowCaptionedWithTheTitleWithTheIconOf
     EXPECT_EQ(inspection.seen.icon, SystemIcon(c.icon));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AppMessageBoxTest, ::testing::ValuesIn(kBoxCases),
+INSTANTIATE_TEST_SUITE_P(Kinds, AppMessageBoxKind, ::testing::ValuesIn(kBoxCases),
                          [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AppMessageBoxWithMainWindow, MainWindowDisabledByAnotherModalLoopStaysDisabledAfterTheBox)
+{
+    // As when the worker's report arrives while the About box runs over the main window.
+    EnableWindow(m_hostWindow, FALSE);
+    BoxInspection inspection;
+
+    ShowAndPress("OK", MB_ICONEXCLAMATION, IDOK, inspection);
+
+    ASSERT_TRUE(inspection.seen.found);
+    EXPECT_FALSE(IsWindowEnabled(m_hostWindow));
+}
+
+TEST_F(AppMessageBoxWithMainWindow, EnabledMainWindowIsEnabledAgainAfterTheBox)
+{
+    BoxInspection inspection;
+    ShowAndPress("OK", MB_ICONEXCLAMATION, IDOK, inspection);
+    EXPECT_TRUE(IsWindowEnabled(m_hostWindow));
+}
 
 TEST(AppMessageBoxAlone, WithoutApplicationObjectItHasNoOwnerAndStillTheExecutablesName)
 {
