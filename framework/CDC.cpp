@@ -4,21 +4,17 @@
 
 #include "CFont.h"
 
-namespace {
-
-int KindOf(HGDIOBJ hObject)
+int CDC::KindOf(HGDIOBJ hObject)
 {
     switch (::GetObjectType(hObject)) {
-    case OBJ_FONT: return 0;
-    case OBJ_BITMAP: return 1;
-    case OBJ_BRUSH: return 2;
+    case OBJ_FONT: return kFont;
+    case OBJ_BITMAP: return kBitmap;
+    case OBJ_BRUSH: return kBrush;
     case OBJ_PEN:
-    case OBJ_EXTPEN: return 3;
+    case OBJ_EXTPEN: return kPen;
     default: return -1;
     }
 }
-
-}  // namespace
 
 CDC::CDC() : m_hDC(nullptr), m_original{} {}
 

@@ -59,5 +59,7 @@ protected:
 
 private:
     enum { kFont, kBitmap, kBrush, kPen, kKinds };
+    static int KindOf(HGDIOBJ hObject);  // one of the above, or -1 for what is not remembered
+
     HGDIOBJ m_original[kKinds];
 };

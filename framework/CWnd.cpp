@@ -64,7 +64,7 @@ HWND CWnd::UnsubclassWindow()
         return nullptr;
     if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == &CWnd::SubclassProc)
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-    else
+    else  // someone subclassed after us and still calls our procedure: it passes everything on
         ::SetPropA(hWnd, kOrphanedProcProperty, reinterpret_cast<HANDLE>(m_pfnSuper));
     ::RemovePropA(hWnd, kObjectProperty);
     m_pfnSuper = nullptr;

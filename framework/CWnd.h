@@ -32,7 +32,8 @@ public:
     HWND UnsubclassWindow();
 
     // Another window, as its attached object or else as a wrapper owned by this object (valid while
-    // this object is attached to its window); null when there is no such window.
+    // this object is attached to its window); null when there is no such window. On the window's
+    // thread only: other threads use window handles.
     CWnd* GetDlgItem(int nID) const;
     CWnd* GetParent() const;
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
