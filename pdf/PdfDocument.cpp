@@ -241,23 +241,14 @@ int pdf_doc_add_image(PdfDoc* doc, int width, int height, size_t length, const u
     emit(doc, data, length, written);
     emit(doc, kImageEnd, sizeof kImageEnd - 1, written);
 
-    doc->next_object = n + 1;
-    pdf_xref_set(doc, -1, doc->byte_count, 'n');
-    emit(doc, page.text, page.length, written);
-
-    doc->next_object = n + 2;
-    pdf_xref_set(doc, -1, doc->byte_count, 'n');
-    emit(doc, content.text, content.length, written);
-
-    doc->next_object = n + 3;
-    pdf_xref_set(doc, -1, doc->byte_count, 'n');
-    emit(doc, content_length_object.text, content_length_object.length, written);
-
-    doc->next_object = n + 4;
-    pdf_xref_set(doc, -1, doc->byte_count, 'n');
-    emit(doc, resources.text, resources.length, written);
-
-    doc->next_object = n + 5;
+    // Page, content, its length and resources follow the image as objects n + 1 to n + 4.
+    const ObjectText* following[] = {&page, &content, &content_length_object, &resources};
+    for (const ObjectText* object : following) {
+        ++doc->next_object;
+        pdf_xref_set(doc, -1, doc->byte_count, 'n');
+        emit(doc, object->text, object->length, written);
+    }
+    doc->next_object = n + PDF_OBJECTS_PER_PAGE;
     ++doc->image_count;
     ++doc->page_count;
     if (doc->last_page)
