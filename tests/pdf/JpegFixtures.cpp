@@ -1,31 +1,19 @@
-// Small JPEG files made once per run by the host's ImageMagick, for the writer's tests.
+// The small JPEG files the build made for the writer's tests.
 #include "JpegFixtures.h"
 
 #include "FileBytes.h"
 #include "HostTools.h"
-#include "TempDir.h"
 
 #include "PdfColour.h"
 
 namespace {
 
 struct FixtureSet {
-    TempDir dir;
-    JpegFixture red{dir.Path("red.jpg"), 40, 30, PDF_COLOUR_RGB};
-    JpegFixture grey{dir.Path("grey.jpg"), 40, 30, PDF_COLOUR_GREY};
-    JpegFixture cmykRed{dir.Path("cmyk red.jpg"), 40, 30, PDF_COLOUR_CMYK_INVERTED};
-    JpegFixture smallBlue{dir.Path("blue.jpg"), 20, 10, PDF_COLOUR_RGB};
-    std::string example = dir.Path("example.jpg");
-
-    FixtureSet()
-    {
-        auto quoted = [](const std::string& path) { return ShellQuote(UnixPathOf(path)); };
-        RunHostTool("convert -size 40x30 xc:red -quality 90 " + quoted(red.path) +
-                    " && convert -size 40x30 xc:gray50 -type Grayscale -quality 90 " + quoted(grey.path) +
-                    " && convert -size 40x30 xc:red -colorspace CMYK -quality 90 " + quoted(cmykRed.path) +
-                    " && convert -size 20x10 xc:blue -quality 90 " + quoted(smallBlue.path) +
-                    " && convert -size 800x600 xc:red -quality 75 " + quoted(example));
-    }
+    JpegFixture red{FixturePath("red.jpg"), 40, 30, PDF_COLOUR_RGB};
+    JpegFixture grey{FixturePath("grey.jpg"), 40, 30, PDF_COLOUR_GREY};
+    JpegFixture cmykRed{FixturePath("cmyk red.jpg"), 40, 30, PDF_COLOUR_CMYK_INVERTED};
+    JpegFixture smallBlue{FixturePath("blue.jpg"), 20, 10, PDF_COLOUR_RGB};
+    std::string example = FixturePath("red-800x600.jpg");
 };
 
 FixtureSet& Fixtures()

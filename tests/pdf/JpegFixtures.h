@@ -1,9 +1,9 @@
-// Small JPEG files made once per run by the host's ImageMagick, for the writer's tests.
+// The small JPEG files the build made for the writer's tests.
 #pragma once
 #include <string>
 
 struct JpegFixture {
-    std::string path;  // empty when the host tools could not make it
+    std::string path;
     int width;
     int height;
     int colour;  // the PdfColour the inspection would report

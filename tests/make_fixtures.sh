@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the JPEG inspection's fixtures with the host's image tools: make_fixtures.sh OUT_DIR
+# Makes the test suites' JPEG fixtures with the host's image tools: make_fixtures.sh OUT_DIR
 set -euo pipefail
 out=$1
 mkdir -p "$out"
@@ -35,5 +35,11 @@ convert colour.ppm png-named.jpg.png && mv png-named.jpg.png png-named.jpg
 convert colour.ppm bmp-named.jpg.bmp && mv bmp-named.jpg.bmp bmp-named.jpg
 printf 'This is not a picture.\n' > text-named.jpg
 : > empty.jpg
+# Plain colours for the PDF writer's pages.
+convert -size 40x30 xc:red -quality 90 red.jpg
+convert -size 40x30 xc:gray50 -type Grayscale -quality 90 grey.jpg
+convert -size 40x30 xc:red -colorspace CMYK -quality 90 'cmyk red.jpg'
+convert -size 20x10 xc:blue -quality 90 blue.jpg
+convert -size 800x600 xc:red -quality 75 red-800x600.jpg
 rm -f colour.ppm grey.pgm odd.ppm one.ppm
 touch .made
