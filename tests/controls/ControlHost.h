@@ -1,0 +1,30 @@
+// What the controls' tests share: a visible top-level window that reflects its children's
+// notifications back to their objects, as the main dialog does, and a bounded message pump.
+#pragma once
+#include "CWnd.h"
+
+#include <functional>
+
+// A plain top-level window at a fixed place on the screen, attached to a CWnd so that WM_NOTIFY
+// from a child reaches the child's object. Children get the dialog font.
+class ControlHost {
+public:
+    explicit ControlHost(RECT place = {40, 40, 460, 360});
+    ~ControlHost();
+    ControlHost(const ControlHost&) = delete;
+    ControlHost& operator=(const ControlHost&) = delete;
+
+    HWND Handle() const { return m_window.GetSafeHwnd(); }
+    HFONT Font() const { return m_font; }
+    // A visible child of the system class, with the host's font; null on failure.
+    HWND AddChild(const char* className, int id, DWORD style, RECT place, const char* text = "");
+
+private:
+    CWnd m_window;
+    HFONT m_font;
+};
+
+// Pumps this thread's messages until done() holds or a safety limit passes; returns done().
+bool PumpUntil(const std::function<bool()>& done);
+// Pumps whatever is waiting, then for at least the given time.
+void PumpFor(DWORD milliseconds);
