@@ -1,0 +1,50 @@
+// The main dialog, the program's only window: the file list, the output choice, Convert and Stop,
+// and the wiring of the list, the progress bar and the conversion worker.
+#pragma once
+#include "CDialog.h"
+#include "CListCtrl.h"
+#include "CProgressCtrl.h"
+
+class CMainDlg : public CDialog {
+public:
+    explicit CMainDlg(CWnd* pParent = nullptr);
+    // Ends the worker's thread before the controls' objects go (see the teardown in ARCHITECTURE.md).
+    ~CMainDlg() override;
+
+    // 1 when the text from the last dot of the whole name is ".jpg" or ".jpeg", in any case.
+    static BOOL IsJpegFileName(LPCTSTR pszName);
+    // Sorts rows nLow..nHigh (-1: the last row) of the list by the text of column nCol, moving whole
+    // rows inside the control; FALSE when there was nothing to do.
+    BOOL SortListRows(int nCol, int nLow, int nHigh);
+    // Add Files, Save to PDF, Sort Files and Delete All; Convert and the list stay as they are.
+    void EnableCommandButtons(BOOL bEnable);
+
+    // Members in this order: constructed in it, destroyed in the reverse.
+    CProgressCtrl m_progress;
+    CListCtrl m_list;
+    HICON m_hIcon;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    // Enter and Escape do nothing: only closing the window ends the dialog.
+    void OnOK() override;
+    void OnCancel() override;
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnDropFiles(HDROP hDrop);
+    void OnAddFiles();
+    void OnConvert();
+    void OnSaveToPdf();
+    void OnDeleteAll();
+    void OnSortFiles();
+    LRESULT OnConvertDone(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ExchangeRows(int nRowA, int nRowB);
+    int ColumnCount() const;
+};

@@ -1,0 +1,55 @@
+// The output choice, Convert and Stop, and the dialog's side of a finished conversion.
+#include "CMainDlg.h"
+
+#include "AppMessageBox.h"
+#include "CFileDialogEx.h"
+#include "FileExists.h"
+#include "resource.h"
+
+void CMainDlg::OnSaveToPdf()
+{
+    static CString s_strOutputName("output.pdf");
+
+    CFileDialogEx dialog(FALSE, "pdf", s_strOutputName, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                         "PDF file (*.PDF)|*.pdf||", this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    s_strOutputName = dialog.GetFileName();
+    SetDlgItemText(IDC_OUTPUT_PATH, dialog.GetPathName());
+}
+
+void CMainDlg::OnConvert()
+{
+    if (m_list.GetItemCount() == 0) {
+        ::MessageBeep(0xFFFFFFFF);
+        return;
+    }
+    CString path;
+    GetDlgItemText(IDC_OUTPUT_PATH, path);
+    if (path.IsEmpty()) {
+        AfxMessageBox("Please set the output PDF file!", MB_OK);
+        return;
+    }
+    if (FileExists(path)) {
+        if (AfxMessageBox("The PDF file already exists.\nDo you want to replace it?",
+                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO)
+            return;
+        ::DeleteFileA(path);
+    }
+    SetDlgItemText(IDC_CONVERT, "Stop");
+    EnableCommandButtons(FALSE);
+}
+
+void CMainDlg::EnableCommandButtons(BOOL bEnable)
+{
+    for (int id : {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_SORT_FILES, IDC_DELETE_ALL})
+        ::EnableWindow(::GetDlgItem(m_hWnd, id), bEnable);
+}
+
+LRESULT CMainDlg::OnConvertDone(WPARAM, LPARAM)
+{
+    EnableCommandButtons(TRUE);
+    SetDlgItemText(IDC_CONVERT, "Convert");
+    ::MessageBeep(0xFFFFFFFF);
+    return 0;
+}

@@ -1,0 +1,174 @@
+// The commands that build the file list: Add Files, files dropped on the window, Sort Files and
+// Delete All. The list's rows are the only store of the files, in page order.
+#include "CMainDlg.h"
+
+#include "AppMessageBox.h"
+#include "CFileDialogEx.h"
+#include "CStringArray.h"
+#include "resource.h"
+
+#include <mbstring.h>
+#include <shellapi.h>
+
+#include <vector>
+
+namespace {
+
+// Room for the names of the Open dialog's answer. The dialog moves a larger selection to a buffer
+// of its own, so this is only where it starts.
+const DWORD kAddFilesBufferSize = 4096;
+
+const unsigned char* Bytes(LPCTSTR text)
+{
+    return reinterpret_cast<const unsigned char*>(text);
+}
+
+}  // namespace
+
+BOOL CMainDlg::IsJpegFileName(LPCTSTR pszName)
+{
+    // _mbsrchr never takes the trail byte of a double-byte character for a dot.
+    const unsigned char* dot = _mbsrchr(Bytes(pszName), '.');
+    if (!dot)
+        return 0;
+    if (_mbsicmp(dot, Bytes(".jpg")) == 0)
+        return 1;
+    if (_mbsicmp(dot, Bytes(".jpeg")) == 0)
+        return 1;
+    return 0;
+}
+
+void CMainDlg::OnAddFiles()
+{
+    static CString s_strLastAddPath;
+
+    CFileDialogEx dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
+                         "JPG files (*.jpg) | *.jpeg;*.jpg||", nullptr);
+    std::vector<char> names(kAddFilesBufferSize, '\0');
+    dialog.m_ofn.lpstrFile = names.data();
+    dialog.m_ofn.nMaxFile = kAddFilesBufferSize;
+    dialog.m_ofn.lpstrInitialDir = s_strLastAddPath;
+    if (dialog.DoModal() != IDOK) {
+        // Cancel leaves no error; anything else the user must hear of, not lose the selection silently.
+        DWORD error = ::CommDlgExtendedError();
+        if (error == FNERR_BUFFERTOOSMALL) {
+            AfxMessageBox("The selection is too large to be added at once.\n"
+                          "Please add the files in smaller groups.");
+        } else if (error != 0) {
+            CString text;
+            text.Format("The Open dialog failed (error 0x%04lX). No files were added.", error);
+            AfxMessageBox(text);
+        }
+        return;
+    }
+
+    BeginWaitCursor();
+    int row = m_list.GetItemCount();
+    for (POSITION pos = dialog.GetStartPosition(); pos;)
+        m_list.InsertItem(row++, dialog.GetNextPathName(pos));
+    POSITION first = dialog.GetStartPosition();
+    s_strLastAddPath = dialog.GetNextPathName(first);
+    EndWaitCursor();
+}
+
+void CMainDlg::OnDropFiles(HDROP hDrop)
+{
+    UINT count = ::DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0);
+    BeginWaitCursor();
+    int row = m_list.GetItemCount();
+    for (UINT i = 0; i < count; ++i) {
+        // Each name in a buffer of its own length: a long path is never cut into another name.
+        UINT length = ::DragQueryFileA(hDrop, i, nullptr, 0);
+        std::vector<char> name(length + 1, '\0');
+        ::DragQueryFileA(hDrop, i, name.data(), length + 1);
+        if (IsJpegFileName(name.data()))
+            m_list.InsertItem(row++, name.data());
+    }
+    EndWaitCursor();
+    ::DragFinish(hDrop);
+}
+
+void CMainDlg::OnSortFiles()
+{
+    m_list.SendMessage(WM_SETREDRAW, FALSE);
+    SortListRows(0, 0, -1);
+    m_list.SendMessage(WM_SETREDRAW, TRUE);
+}
+
+int CMainDlg::ColumnCount() const
+{
+    return static_cast<int>(::SendMessageA(m_list.GetHeaderCtrl(), HDM_GETITEMCOUNT, 0, 0));
+}
+
+BOOL CMainDlg::SortListRows(int nCol, int nLow, int nHigh)
+{
+    // A quicksort inside the control: texts are read at every comparison and whole rows exchanged.
+    if (nCol >= ColumnCount())
+        return FALSE;
+    if (nHigh == -1)
+        nHigh = m_list.GetItemCount() - 1;
+    if (nHigh <= nLow)
+        return FALSE;
+
+    auto text = [this, nCol](int row) { return m_list.GetItemText(row, nCol); };
+    auto compare = [](const CString& left, const CString& right) { return _mbscmp(Bytes(left), Bytes(right)); };
+
+    const CString pivot = text((nLow + nHigh) / 2);
+    int lo = nLow;
+    int hi = nHigh;
+    while (lo <= hi) {
+        while (lo < nHigh && compare(text(lo), pivot) < 0)
+            ++lo;
+        while (hi > nLow && compare(text(hi), pivot) > 0)
+            --hi;
+        if (lo <= hi) {
+            // Equal rows are never exchanged, so they keep their order and their state.
+            if (compare(text(lo), text(hi)) != 0)
+                ExchangeRows(lo, hi);
+            ++lo;
+            --hi;
+        }
+    }
+    if (nLow < hi)
+        SortListRows(nCol, nLow, hi);
+    if (lo < nHigh)
+        SortListRows(nCol, lo, nHigh);
+    return TRUE;
+}
+
+void CMainDlg::ExchangeRows(int nRowA, int nRowB)
+{
+    int columns = ColumnCount();
+    CStringArray savedTexts;
+    savedTexts.SetSize(columns);
+    for (int column = 0; column < columns; ++column)
+        savedTexts[column] = m_list.GetItemText(nRowA, column);
+
+    // Image, item data and the whole state (selection, focus, overlay and state images) travel too.
+    LVITEM itemA = {};
+    itemA.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+    itemA.iItem = nRowA;
+    itemA.stateMask = 0xFF0F;
+    LVITEM itemB = itemA;
+    itemB.iItem = nRowB;
+    m_list.GetItem(&itemA);
+    m_list.GetItem(&itemB);
+
+    for (int column = 0; column < columns; ++column)
+        m_list.SetItemText(nRowA, column, m_list.GetItemText(nRowB, column));
+    itemB.iItem = nRowA;
+    m_list.SetItem(&itemB);
+
+    for (int column = 0; column < columns; ++column)
+        m_list.SetItemText(nRowB, column, savedTexts[column]);
+    itemA.iItem = nRowB;
+    m_list.SetItem(&itemA);
+}
+
+void CMainDlg::OnDeleteAll()
+{
+    if (m_list.GetItemCount() == 0)
+        return;
+    if (AfxMessageBox("Delete all items?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+        m_list.DeleteAllItems();
+}
