@@ -35,6 +35,13 @@ void PumpWaiting()
 
 }  // namespace
 
+LRESULT HostWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_BEGINDRAG)
+        ++beginDrags;
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 ControlHost::ControlHost(RECT place) : m_font(nullptr)
 {
     RegisterHostClass();
@@ -44,6 +51,7 @@ ControlHost::ControlHost(RECT place) : m_font(nullptr)
     m_window.SubclassWindow(window);
     LOGFONTA logFont = {};
     logFont.lfHeight = -11;
+    logFont.lfQuality = NONANTIALIASED_QUALITY;
     lstrcpyA(logFont.lfFaceName, "Tahoma");
     m_font = CreateFontIndirectA(&logFont);
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);

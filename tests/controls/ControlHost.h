@@ -5,8 +5,18 @@
 
 #include <functional>
 
+// The host's object: reflects notifications as every CWnd does, and counts the drags its children begin.
+class HostWindow : public CWnd {
+public:
+    int beginDrags = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 // A plain top-level window at a fixed place on the screen, attached to a CWnd so that WM_NOTIFY
-// from a child reaches the child's object. Children get the dialog font.
+// from a child reaches the child's object. Children get a font without smoothing, so that text
+// pixels have exactly the colours they are drawn in.
 class ControlHost {
 public:
     explicit ControlHost(RECT place = {40, 40, 460, 360});
@@ -16,11 +26,12 @@ public:
 
     HWND Handle() const { return m_window.GetSafeHwnd(); }
     HFONT Font() const { return m_font; }
+    int BeginDrags() const { return m_window.beginDrags; }
     // A visible child of the system class, with the host's font; null on failure.
     HWND AddChild(const char* className, int id, DWORD style, RECT place, const char* text = "");
 
 private:
-    CWnd m_window;
+    HostWindow m_window;
     HFONT m_font;
 };
 
