@@ -48,6 +48,15 @@ bool PressAndNudge(int dx, int dy)
     return Send(inputs, 2);
 }
 
+bool PressNudgeAndRelease(int dx, int dy)
+{
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    INPUT inputs[] = {Button(MOUSEEVENTF_LEFTDOWN), AbsoluteMove({cursor.x + dx, cursor.y + dy}),
+                      Button(MOUSEEVENTF_LEFTUP)};
+    return Send(inputs, 3);
+}
+
 bool Release()
 {
     INPUT up = Button(MOUSEEVENTF_LEFTUP);

@@ -11,5 +11,7 @@ bool MoveTo(POINT screen);
 // batch: the list starts its drag from that one movement.
 bool PressAndNudge(int dx, int dy);
 bool Release();
+// The whole of a drag released where it began to move, in one batch: down, one move, up.
+bool PressNudgeAndRelease(int dx, int dy);
 
 }  // namespace mouse_input

@@ -363,3 +363,41 @@ TEST_F(ProgressPaint, VerticalBarGrowsUpwardWithItsTextTurned)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgressScreenshot, BarsInTheSystemColoursAsAUserSeesThem)
+{
+    ControlHost host;
+    CPercentProgressCtrl plain, labelled, marquee, vertical;
+    struct Bar {
+        CPercentProgressCtrl* control;
+        DWORD style;
+        RECT place;
+        const char* text;
+        int pos;
+    };
+    const Bar bars[] = {
+        {&plain, PBS_SMOOTH, {20, 20, 380, 42}, "", 42},
+        {&labelled, PBS_SMOOTH, {20, 60, 380, 82}, "Converting ", 67},
+        {&marquee, PBS_SMOOTH | PBS_MARQUEE, {20, 100, 380, 122}, "", 60},
+        {&vertical, PBS_SMOOTH | PBS_VERTICAL, {390, 20, 412, 300}, "Page 4 of 9: ", 44},
+    };
+    for (const Bar& bar : bars) {
+        ASSERT_TRUE(bar.control->SubclassWindow(host.AddChild(PROGRESS_CLASSA, 1002, bar.style, bar.place, bar.text)));
+        bar.control->SetPos(bar.pos);
+    }
+    marquee.SendMessage(PPCM_SHOWPERCENT, FALSE);
+
+    EXPECT_EQ(SaveScreenshot("percent-progress-bars"), "");
+
+    // Defaults: the highlight colour over the system's button face.
+    RECT inner = InnerOf(360, 22);
+    Pixels pixels = CaptureClient(plain.GetSafeHwnd());
+    EXPECT_EQ(pixels.At(inner.left, inner.top), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(pixels.At(inner.right - 1, inner.top), GetSysColor(COLOR_BTNFACE));
+    for (const Bar& bar : bars)
+        DestroyWindow(bar.control->GetSafeHwnd());
+}
+
+}  // namespace

@@ -210,6 +210,7 @@ struct DropCase {
     int marked;        // the row the cursor marks as target
     bool releaseOutside;
     std::vector<int> expected;
+    int markedBefore = -1;  // a row marked on the way, given back its state when the target moves on
 };
 
 TEST_F(ReorderList, DroppedRowsLandAfterTheMarkedRowWithAllTheyCarry)
@@ -221,6 +222,8 @@ TEST_F(ReorderList, DroppedRowsLandAfterTheMarkedRowWithAllTheyCarry)
         {"onto the last row", {3, 4}, 4, 9, false, {0, 1, 2, 5, 6, 7, 8, 9, 3, 4}},
         {"onto the first row: never before it", {3, 4}, 3, 0, false, {0, 3, 4, 1, 2, 5, 6, 7, 8, 9}},
         {"onto a dragged row", {3, 4}, 3, 4, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"away and back onto the row it began on", {3, 4}, 3, 3, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 6},
+        {"onto the row the moved rows will fill", {6, 7}, 7, 2, false, {0, 1, 2, 6, 7, 3, 4, 5, 8, 9}},
         {"rows on both sides of the target", {2, 6}, 2, 4, false, {0, 1, 3, 4, 2, 6, 5, 7, 8, 9}},
         {"released outside the window", {3, 4}, 4, 7, true, {0, 1, 2, 5, 6, 7, 3, 4, 8, 9}},
     };
@@ -230,6 +233,8 @@ TEST_F(ReorderList, DroppedRowsLandAfterTheMarkedRowWithAllTheyCarry)
         Select(c.dragged);
 
         StartDrag(c.pressed);
+        if (c.markedBefore >= 0)
+            MoveTo(RowPoint(c.markedBefore));
         MoveTo(RowPoint(c.marked));
         if (c.releaseOutside) {
             // Sideways at the same height, out of the list and out of the window.
@@ -402,8 +407,12 @@ TEST_F(ReorderList, DropBeforeAnyRowIsMarkedLeavesTheRowsWhereTheyAre)
 
     // A second drag released before the cursor marked any row: the first drop's place is stale.
     Select({0});
-    StartDrag(0);
-    Drop();
+    MoveTo(RowPoint(0));
+    int drags = m_host.BeginDrags();
+    int releases = m_list.releases;
+    ASSERT_TRUE(mouse_input::PressNudgeAndRelease(12, 0));
+    ASSERT_TRUE(PumpUntil([&] { return m_list.releases > releases; }));
+    ASSERT_EQ(m_host.BeginDrags(), drags + 1);
 
     ExpectRows(afterFirstDrop, {0});
 }
