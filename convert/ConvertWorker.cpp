@@ -183,6 +183,11 @@ CConvertWorker::ItemOutcome CConvertWorker::ConvertItem(const CString& strPath)
     CJpegImage image;
     if (!image.Load(strPath))
         return ItemOutcome::LoadFailed;
+    return AddPage(strPath, image);
+}
+
+CConvertWorker::ItemOutcome CConvertWorker::AddPage(const CString& strPath, const CJpegImage& image)
+{
     if (pdf_add_jpeg_file(strPath, static_cast<int>(image.GetWidth()), static_cast<int>(image.GetHeight()),
                           PageColourOf(image)))
         return ItemOutcome::Added;

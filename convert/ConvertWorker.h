@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+class CJpegImage;
 class CListCtrl;
 class CProgressCtrl;
 
@@ -38,10 +39,11 @@ protected:
     void DoJob() override;
     int RunConversion();
     void SetStatusText(LPCTSTR pszText);
-    // Inspects the picture at strPath and adds it as the next page.
-    virtual ItemOutcome ConvertItem(const CString& strPath);
+    // Adds the inspected picture at strPath as the next page.
+    virtual ItemOutcome AddPage(const CString& strPath, const CJpegImage& image);
 
 private:
+    ItemOutcome ConvertItem(const CString& strPath);
     int CountItems() const;
     CString ReadItemPath(int nItem) const;
     void SetProgressPos(int nPos) const;

@@ -41,5 +41,7 @@ convert -size 40x30 xc:gray50 -type Grayscale -quality 90 grey.jpg
 convert -size 40x30 xc:red -colorspace CMYK -quality 90 'cmyk red.jpg'
 convert -size 20x10 xc:blue -quality 90 blue.jpg
 convert -size 800x600 xc:red -quality 75 red-800x600.jpg
+# Noise compresses badly: a picture larger than an output stream's buffer.
+convert -size 400x300 xc: +noise Random -quality 95 noise-400x300.jpg
 rm -f colour.ppm grey.pgm odd.ppm one.ppm
 touch .made

@@ -100,6 +100,25 @@ std::string QpdfFaults(const std::string& pdfPath)
     return "qpdf exit " + std::to_string(result.exitCode) + ": " + result.output;
 }
 
+std::vector<std::string> PageSizes(const std::string& pdfPath)
+{
+    // pdfinfo refuses a document without pages: ask qpdf for the count first.
+    const std::string file = ShellQuote(UnixPathOf(pdfPath));
+    HostToolResult result =
+        RunHostTool("n=$(qpdf --show-npages " + file + ") || exit 1; [ \"$n\" = 0 ] || pdfinfo -f 1 -l \"$n\" " + file);
+    if (result.exitCode != 0)
+        return {"pages unreadable: " + result.output};
+    std::vector<std::string> sizes;
+    const std::string label = "\nPage ";
+    for (size_t at = result.output.find(label); at != std::string::npos; at = result.output.find(label, at + 1)) {
+        int page = 0;
+        char width[32] = "", height[32] = "";
+        if (std::sscanf(result.output.c_str() + at, "\nPage %d size: %31s x %31s pts", &page, width, height) == 3)
+            sizes.push_back(std::string(width) + "x" + height);
+    }
+    return sizes;
+}
+
 RenderedPage RenderPage(const std::string& pdfPath, int page)
 {
     RenderedPage rendered;

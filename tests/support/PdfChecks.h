@@ -18,6 +18,10 @@ std::vector<ImageStream> ImageStreams(const std::string& pdf);
 // Empty when qpdf --check finds nothing wrong, otherwise its output.
 std::string QpdfFaults(const std::string& pdfPath);
 
+// The pages' sizes in points, "WxH", in page order, as poppler's pdfinfo reads them; a single
+// "pages unreadable: ..." entry when the file cannot be read.
+std::vector<std::string> PageSizes(const std::string& pdfPath);
+
 struct RenderedPage {
     int width = 0;   // 0 when pdftoppm failed
     int height = 0;

@@ -1,0 +1,14 @@
+// For suites whose tests make their own windows: a window class registered once, and a message pump
+// that waits for messages and, when given, a handle.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+
+// Registers a top-level window class of the dialog colour with proc, once per name, and the list
+// view and progress bar classes of the common controls. False when the class cannot be had.
+bool RegisterTestWindowClass(const char* className, WNDPROC proc);
+
+// Handles this thread's messages until done() holds; false when a safety limit passed first. wake,
+// when given, is a handle whose signal makes done() worth asking again.
+bool PumpMessagesUntil(const std::function<bool()>& done, HANDLE wake = nullptr);
