@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -77,13 +79,15 @@ protected:
     }
 
     // A bar whose frame holds exactly innerWidth x innerHeight pixels, in the test colours.
-    void MakeBar(DWORD style, int innerWidth, int innerHeight, const char* text = "")
+    void MakeBar(DWORD style, int innerWidth, int innerHeight, const char* text = "", bool withFont = true)
     {
         DestroyBar();
         RECT frame = InnerOf(100, 100);
         int width = innerWidth + frame.left + (100 - frame.right);
         int height = innerHeight + frame.top + (100 - frame.bottom);
         HWND bar = m_host.AddChild(PROGRESS_CLASSA, 1002, style, {20, 20, 20 + width, 20 + height}, text);
+        if (!withFont)
+            SendMessageA(bar, WM_SETFONT, 0, FALSE);  // before anything is painted
         ASSERT_TRUE(m_bar.SubclassWindow(bar));
         m_bar.SendMessage(PBM_SETBARCOLOR, 0, kBar);
         m_bar.SendMessage(PBM_SETBKCOLOR, 0, kBack);
@@ -398,6 +402,53 @@ TEST(ProgressScreenshot, BarsInTheSystemColoursAsAUserSeesThem)
     EXPECT_EQ(pixels.At(inner.right - 1, inner.top), GetSysColor(COLOR_BTNFACE));
     for (const Bar& bar : bars)
         DestroyWindow(bar.control->GetSafeHwnd());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgressPaint, PositionsSentFromAnotherThreadArePaintedOnTheWindowsThread)
+{
+    MakeBar(PBS_SMOOTH, 100, 18);
+    m_bar.SendMessage(PPCM_SHOWPERCENT, FALSE);
+    HWND bar = m_bar.GetSafeHwnd();
+    std::atomic<bool> done(false);
+    // As the conversion worker does: synchronous sends, answered while this thread pumps.
+    std::thread worker([bar, &done] {
+        for (int pos = 0; pos <= 70; ++pos)
+            SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+        done = true;
+    });
+    bool finished = PumpUntil([&] { return done.load(); });
+    worker.join();
+    ASSERT_TRUE(finished);
+
+    EXPECT_EQ(m_bar.GetPos(), 70);
+    int edge = m_inner.left + 70;
+    ExpectInside(Capture(), [edge](int x, int) { return x < edge; }, NoInk());
+}
+
+TEST_F(ProgressPaint, VerticalBarWithoutAFontStillTurnsItsText)
+{
+    // Neither the bar nor its parent has a font.
+    MakeBar(PBS_SMOOTH | PBS_VERTICAL, 20, 120, "Saving ", false);
+    m_bar.SendMessage(PBM_SETPOS, 30);
+
+    Pixels pixels = Capture();
+    int highest = m_height, lowest = -1, leftmost = m_width, rightmost = -1;
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            if (pixels.At(x, y) == kText || pixels.At(x, y) == kBarText) {
+                highest = std::min(highest, y);
+                lowest = std::max(lowest, y);
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+        }
+    }
+    ASSERT_GE(lowest, 0) << "no text";
+    EXPECT_GT(lowest - highest, 3 * (rightmost - leftmost)) << "the text does not run upward";
 }
 
 }  // namespace
