@@ -14,7 +14,7 @@ int SegmentLength(int length, int marqueeSize)
 ProgressParts LayOutHorizontal(const RECT& inner, double fraction, bool marquee, int marqueeSize)
 {
     int width = inner.right - inner.left;
-    int x = TruncToInt(inner.left + TruncToInt(width * fraction) * 1.0);
+    int x = TruncToInt(inner.left + static_cast<double>(TruncToInt(width * fraction)));
     ProgressParts parts = {};
     if (!marquee) {
         parts.bar = {inner.left, inner.top, x, inner.bottom};
@@ -35,7 +35,7 @@ ProgressParts LayOutHorizontal(const RECT& inner, double fraction, bool marquee,
 ProgressParts LayOutVertical(const RECT& inner, double fraction, bool marquee, int marqueeSize)
 {
     int height = inner.bottom - inner.top;
-    int y = TruncToInt(inner.bottom - TruncToInt(height * fraction) * 1.0);
+    int y = TruncToInt(inner.bottom - static_cast<double>(TruncToInt(height * fraction)));
     ProgressParts parts = {};
     if (!marquee) {
         parts.bar = {inner.left, y, inner.right, inner.bottom};

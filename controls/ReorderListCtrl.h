@@ -32,12 +32,12 @@ private:
     void RestoreStyle();
     void EndDragImage();
 
-    CDWordArray m_rowsInDrag;  // ascending when the drag began; corrected after each row moved
-    int m_nTargetRow;          // the marked row; while rows move, the running insertion index
+    CDWordArray m_rowsInDrag;                  // ascending when the drag began; corrected after each move
+    int m_nTargetRow;                          // the marked row; while rows move, the insertion index
     std::unique_ptr<CImageList> m_pRowsImage;  // held exactly while a drag is under way
-    int m_nLitRow;             // the row selected to show the target, or -1
-    UINT m_nLitRowState;       // its LVIS_SELECTED bit before that
-    DWORD m_dwStyleBeforeDrag; // the style before LVS_SINGLESEL was lifted; 0 when nothing to give back
-    int m_nScrollDirection;    // 0 none, 1 up, 2 down
-    UINT_PTR m_nScrollTimer;   // SetTimer's result while the autoscroll timer runs, else 0
+    int m_nLitRow;                             // the row selected to show the target, or -1
+    UINT m_nLitRowState;                       // its LVIS_SELECTED bit before that
+    DWORD m_dwStyleBeforeDrag;                 // the style before LVS_SINGLESEL was lifted, or 0
+    int m_nScrollDirection;                    // 0 none, 1 up, 2 down
+    UINT_PTR m_nScrollTimer;                   // SetTimer's result while autoscroll runs, else 0
 };

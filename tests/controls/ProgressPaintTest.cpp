@@ -437,9 +437,10 @@ TEST_F(ProgressPaint, VerticalBarWithoutAFontStillTurnsItsText)
 
     Pixels pixels = Capture();
     int highest = m_height, lowest = -1, leftmost = m_width, rightmost = -1;
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            if (pixels.At(x, y) == kText || pixels.At(x, y) == kBarText) {
+    for (int y = m_inner.top; y < m_inner.bottom; ++y) {
+        for (int x = m_inner.left; x < m_inner.right; ++x) {
+            // The system's font may be smoothed: whatever is neither bar nor background is text.
+            if (pixels.At(x, y) != kBar && pixels.At(x, y) != kBack) {
                 highest = std::min(highest, y);
                 lowest = std::max(lowest, y);
                 leftmost = std::min(leftmost, x);

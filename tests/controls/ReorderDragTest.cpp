@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,13 @@ class ObservedList : public CReorderListCtrl {
 public:
     POINT lastMove = {-10000, -10000};
     int releases = 0;
+    int timerTicks = 0;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == WM_TIMER)
+            ++timerTicks;
         if (message == WM_MOUSEMOVE)
             lastMove = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         LRESULT result = CReorderListCtrl::WindowProc(message, wParam, lParam);
@@ -146,10 +150,29 @@ protected:
     void MoveTo(POINT screen)
     {
         ASSERT_TRUE(mouse_input::MoveTo(screen));
+        ASSERT_TRUE(PumpUntil([&] { return ListSawCursorAt(screen); }))
+            << "the list never saw the cursor at " << screen.x << "," << screen.y;
+    }
+
+    bool ListSawCursorAt(POINT screen)
+    {
         POINT client = screen;
         m_list.ScreenToClient(&client);
-        ASSERT_TRUE(PumpUntil([&] { return m_list.lastMove.x == client.x && m_list.lastMove.y == client.y; }))
-            << "the list never saw the cursor at " << client.x << "," << client.y;
+        return m_list.lastMove.x == client.x && m_list.lastMove.y == client.y;
+    }
+
+    // Keeps the cursor at the point until done() holds, as a hand holds it there: a late move
+    // from elsewhere (the display server reporting an earlier position) is followed by a new one.
+    bool HoldCursorUntil(POINT screen, const std::function<bool()>& done)
+    {
+        DWORD lastSent = GetTickCount();
+        return PumpUntil([&] {
+            if (!ListSawCursorAt(screen) && GetTickCount() - lastSent > 200) {
+                mouse_input::MoveTo(screen);
+                lastSent = GetTickCount();
+            }
+            return done();
+        });
     }
 
     void StartDrag(int pressedRow)
@@ -163,6 +186,12 @@ protected:
 
     void Drop()
     {
+        // The release comes where the list last saw the cursor, not where a late report put it.
+        POINT cursor = {};
+        GetCursorPos(&cursor);
+        PumpFor(30);
+        if (!ListSawCursorAt(cursor))
+            MoveTo(cursor);
         int releases = m_list.releases;
         ASSERT_TRUE(mouse_input::Release());
         ASSERT_TRUE(PumpUntil([&] { return m_list.releases > releases; })) << "the list never saw the release";
@@ -261,6 +290,19 @@ protected:
         // About eight rows show at a time.
         MakeList(LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER, {10, 10, 410, 170}, kLongList);
     }
+    // What a failed wait reports.
+    std::string DragState()
+    {
+        std::string selected;
+        for (int row = 0; row < m_list.GetItemCount(); ++row) {
+            if (Selected(row))
+                selected += " " + std::to_string(row);
+        }
+        return "top row " + std::to_string(TopIndex()) + ", selected" + selected + ", last move at " +
+               std::to_string(m_list.lastMove.x) + "," + std::to_string(m_list.lastMove.y) + ", timer ticks " +
+               std::to_string(m_list.timerTicks) + (GetCapture() == m_list.GetSafeHwnd() ? ", captured" : "") +
+               (ImageList_GetDragImage(nullptr, nullptr) ? ", dragging" : "");
+    }
     int TopIndex() { return static_cast<int>(m_list.SendMessage(LVM_GETTOPINDEX)); }
     int VisibleRows() { return static_cast<int>(m_list.SendMessage(LVM_GETCOUNTPERPAGE)); }
     bool Selected(int row) { return m_list.GetItemState(row, LVIS_SELECTED) != 0; }
@@ -281,33 +323,39 @@ protected:
 
 TEST_F(ReorderAutoScroll, AboveTheRowsScrollsUpOneRowAtATimeAndStopsAtTheFirst)
 {
-    m_list.SendMessage(LVM_ENSUREVISIBLE, kLongList - 1, FALSE);
-    int top = TopIndex();
-    ASSERT_GT(top, 5);
-    int dragged = top + 1;
-    Select({dragged});
-    StartDrag(dragged);
-    MoveTo(RowPoint(top + 3));
-    ASSERT_TRUE(Selected(top + 3));
+    for (bool overHeader : {true, false}) {
+        // Over the header is inside the list's window, above its rows; the other place is above
+        // the whole window.
+        SCOPED_TRACE(overHeader ? "over the header" : "above the window");
+        SetUp();
+        m_list.SendMessage(LVM_ENSUREVISIBLE, kLongList - 1, FALSE);
+        int top = TopIndex();
+        ASSERT_GT(top, 5);
+        int dragged = top + 1;
+        Select({dragged});
+        StartDrag(dragged);
+        MoveTo(RowPoint(top + 3));
+        ASSERT_TRUE(Selected(top + 3));
 
-    // Over the header: inside the list's window, above its rows.
-    RECT header = {};
-    GetWindowRect(m_list.GetHeaderCtrl(), &header);
-    MoveTo({header.left + 150, (header.top + header.bottom) / 2});
-    ASSERT_TRUE(PumpUntil([&] { return TopIndex() == top - 1; }));
-    EXPECT_TRUE(Selected(top + 2)) << "the target follows the scroll";
-    EXPECT_FALSE(Selected(top + 3)) << "the row left behind is given back its state";
-    ASSERT_TRUE(PumpUntil([&] { return TopIndex() == 0 && Selected(0); }));
-    // More ticks change nothing at the first row.
-    PumpFor(350);
-    EXPECT_TRUE(Selected(0));
-    EXPECT_EQ(TopIndex(), 0);
-    Drop();
+        RECT header = {};
+        GetWindowRect(m_list.GetHeaderCtrl(), &header);
+        POINT above = overHeader ? POINT{header.left + 150, (header.top + header.bottom) / 2} : ListScreenEdge(true, -25);
+        MoveTo(above);
+        ASSERT_TRUE(HoldCursorUntil(above, [&] { return TopIndex() == top - 1; })) << DragState();
+        EXPECT_TRUE(Selected(top + 2)) << "the target follows the scroll";
+        EXPECT_FALSE(Selected(top + 3)) << "the row left behind is given back its state";
+        ASSERT_TRUE(HoldCursorUntil(above, [&] { return TopIndex() == 0 && Selected(0); })) << DragState();
+        // More ticks change nothing at the first row.
+        PumpFor(350);
+        EXPECT_TRUE(Selected(0));
+        EXPECT_EQ(TopIndex(), 0);
+        Drop();
 
-    std::vector<int> expected = Identity(kLongList);
-    expected.erase(expected.begin() + dragged);
-    expected.insert(expected.begin() + 1, dragged);
-    ExpectRows(expected, {dragged});
+        std::vector<int> expected = Identity(kLongList);
+        expected.erase(expected.begin() + dragged);
+        expected.insert(expected.begin() + 1, dragged);
+        ExpectRows(expected, {dragged});
+    }
 }
 
 TEST_F(ReorderAutoScroll, BelowTheListScrollsDownToTheLastRowAndStopsWhenTheCursorComesBack)
@@ -316,8 +364,9 @@ TEST_F(ReorderAutoScroll, BelowTheListScrollsDownToTheLastRowAndStopsWhenTheCurs
     StartDrag(1);
     MoveTo(RowPoint(3));
     // Below the list, even below the window.
-    MoveTo(ListScreenEdge(false, 60));
-    ASSERT_TRUE(PumpUntil([&] { return Selected(kLongList - 1); }));
+    POINT below = ListScreenEdge(false, 60);
+    MoveTo(below);
+    ASSERT_TRUE(HoldCursorUntil(below, [&] { return Selected(kLongList - 1); })) << DragState();
     PumpFor(350);
     EXPECT_TRUE(Selected(kLongList - 1));
     EXPECT_FALSE(Selected(kLongList - 2));
@@ -338,23 +387,6 @@ TEST_F(ReorderAutoScroll, BelowTheListScrollsDownToTheLastRowAndStopsWhenTheCurs
     expected.erase(expected.begin() + 1);
     expected.insert(expected.begin() + middle, 1);  // right after the old row `middle`, one place up
     ExpectRows(expected, {1});
-}
-
-TEST_F(ReorderAutoScroll, AboveTheWholeListScrollsUpToo)
-{
-    m_list.SendMessage(LVM_ENSUREVISIBLE, 10, FALSE);
-    int top = TopIndex();
-    ASSERT_GT(top, 0);
-    Select({top});
-    StartDrag(top);
-    MoveTo(RowPoint(top + 1));
-    MoveTo(ListScreenEdge(true, -25));
-    ASSERT_TRUE(PumpUntil([&] { return TopIndex() == 0 && Selected(0); }));
-    Drop();
-    std::vector<int> expected = Identity(kLongList);
-    expected.erase(expected.begin() + top);
-    expected.insert(expected.begin() + 1, top);
-    ExpectRows(expected, {top});
 }
 
 TEST_F(ReorderList, SingleSelectionIsLiftedForTheDragAndComesBackAfterTheDrop)
