@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,24 +75,26 @@ protected:
     void TearDown() override
     {
         mouse_input::MoveTo({1200, 1000});
-        if (m_list.GetSafeHwnd())
-            DestroyWindow(m_list.GetSafeHwnd());
+        if (m_list && m_list->GetSafeHwnd())
+            DestroyWindow(m_list->GetSafeHwnd());
         if (m_images)
             ImageList_Destroy(m_images);
     }
 
     void MakeList(DWORD style, RECT place, int rows)
     {
-        if (m_list.GetSafeHwnd())
-            DestroyWindow(m_list.GetSafeHwnd());
+        if (!m_list)
+            m_list = std::make_unique<ObservedList>();
+        if (m_list->GetSafeHwnd())
+            DestroyWindow(m_list->GetSafeHwnd());
         HWND list = m_host.AddChild(WC_LISTVIEWA, kListId, style, place);
-        ASSERT_TRUE(m_list.SubclassWindow(list));
-        m_list.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+        ASSERT_TRUE(m_list->SubclassWindow(list));
+        m_list->SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
         if (!m_images)
             m_images = MakeImages();
-        m_list.SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_images));
-        m_list.InsertColumn(0, "Path", LVCFMT_LEFT, 260);
-        m_list.InsertColumn(1, "Size", LVCFMT_LEFT, 100);
+        m_list->SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_images));
+        m_list->InsertColumn(0, "Path", LVCFMT_LEFT, 260);
+        m_list->InsertColumn(1, "Size", LVCFMT_LEFT, 100);
         for (int row = 0; row < rows; ++row) {
             std::string path = PathOf(row);
             LVITEMA item = {};
@@ -100,11 +103,11 @@ protected:
             item.pszText = const_cast<char*>(path.c_str());
             item.iImage = row % 3;
             item.lParam = 1000 + row;
-            ASSERT_EQ(m_list.InsertItem(&item), row);
-            m_list.SetItemText(row, 1, SizeOf(row).c_str());
-            m_list.SetItemState(row, INDEXTOSTATEIMAGEMASK(row % 2 == 0 ? 2 : 1), LVIS_STATEIMAGEMASK);
+            ASSERT_EQ(m_list->InsertItem(&item), row);
+            m_list->SetItemText(row, 1, SizeOf(row).c_str());
+            m_list->SetItemState(row, INDEXTOSTATEIMAGEMASK(row % 2 == 0 ? 2 : 1), LVIS_STATEIMAGEMASK);
         }
-        m_list.UpdateWindow();
+        m_list->UpdateWindow();
     }
 
     static HIMAGELIST MakeImages()
@@ -131,18 +134,18 @@ protected:
 
     void Select(const std::vector<int>& rows)
     {
-        m_list.SetItemState(-1, 0, LVIS_SELECTED);
+        m_list->SetItemState(-1, 0, LVIS_SELECTED);
         for (int row : rows)
-            m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            m_list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
     }
 
     // A point inside the row, in screen coordinates.
     POINT RowPoint(int row, int x = 150)
     {
         RECT bounds = {};
-        m_list.GetItemRect(row, &bounds, LVIR_BOUNDS);
+        m_list->GetItemRect(row, &bounds, LVIR_BOUNDS);
         POINT point = {x, (bounds.top + bounds.bottom) / 2};
-        m_list.ClientToScreen(&point);
+        m_list->ClientToScreen(&point);
         return point;
     }
 
@@ -157,8 +160,8 @@ protected:
     bool ListSawCursorAt(POINT screen)
     {
         POINT client = screen;
-        m_list.ScreenToClient(&client);
-        return m_list.lastMove.x == client.x && m_list.lastMove.y == client.y;
+        m_list->ScreenToClient(&client);
+        return m_list->lastMove.x == client.x && m_list->lastMove.y == client.y;
     }
 
     // Keeps the cursor at the point until done() holds, as a hand holds it there: a late move
@@ -181,7 +184,7 @@ protected:
         int drags = m_host.BeginDrags();
         ASSERT_TRUE(mouse_input::PressAndNudge(12, 0));
         ASSERT_TRUE(PumpUntil([&] { return m_host.BeginDrags() > drags; })) << "no drag began";
-        ASSERT_EQ(GetCapture(), m_list.GetSafeHwnd());
+        ASSERT_EQ(GetCapture(), m_list->GetSafeHwnd());
     }
 
     void Drop()
@@ -192,9 +195,9 @@ protected:
         PumpFor(30);
         if (!ListSawCursorAt(cursor))
             MoveTo(cursor);
-        int releases = m_list.releases;
+        int releases = m_list->releases;
         ASSERT_TRUE(mouse_input::Release());
-        ASSERT_TRUE(PumpUntil([&] { return m_list.releases > releases; })) << "the list never saw the release";
+        ASSERT_TRUE(PumpUntil([&] { return m_list->releases > releases; })) << "the list never saw the release";
     }
 
     RowData Row(int index)
@@ -202,17 +205,17 @@ protected:
         LVITEMA item = {};
         item.mask = LVIF_IMAGE | LVIF_PARAM;
         item.iItem = index;
-        m_list.GetItem(&item);
-        return {std::string(m_list.GetItemText(index, 0)), std::string(m_list.GetItemText(index, 1)), item.iImage,
-                item.lParam, m_list.GetItemState(index, LVIS_STATEIMAGEMASK) >> 12,
-                m_list.GetItemState(index, LVIS_SELECTED) != 0};
+        m_list->GetItem(&item);
+        return {std::string(m_list->GetItemText(index, 0)), std::string(m_list->GetItemText(index, 1)), item.iImage,
+                item.lParam, m_list->GetItemState(index, LVIS_STATEIMAGEMASK) >> 12,
+                m_list->GetItemState(index, LVIS_SELECTED) != 0};
     }
 
     // The list holds the original rows in this order, each with all it had, and exactly the
     // dragged ones selected.
     void ExpectRows(const std::vector<int>& order, const std::vector<int>& dragged)
     {
-        ASSERT_EQ(m_list.GetItemCount(), static_cast<int>(order.size()));
+        ASSERT_EQ(m_list->GetItemCount(), static_cast<int>(order.size()));
         for (size_t index = 0; index < order.size(); ++index) {
             int original = order[index];
             SCOPED_TRACE("index " + std::to_string(index) + " should hold row " + std::to_string(original));
@@ -228,7 +231,7 @@ protected:
     }
 
     ControlHost m_host;
-    ObservedList m_list;
+    std::unique_ptr<ObservedList> m_list = std::make_unique<ObservedList>();
     HIMAGELIST m_images = nullptr;
 };
 
@@ -275,7 +278,7 @@ TEST_F(ReorderList, DroppedRowsLandAfterTheMarkedRowWithAllTheyCarry)
         }
         Drop();
 
-        EXPECT_NE(GetCapture(), m_list.GetSafeHwnd());
+        EXPECT_NE(GetCapture(), m_list->GetSafeHwnd());
         ExpectRows(c.expected, c.dragged);
     }
 }
@@ -294,18 +297,18 @@ protected:
     std::string DragState()
     {
         std::string selected;
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        for (int row = 0; row < m_list->GetItemCount(); ++row) {
             if (Selected(row))
                 selected += " " + std::to_string(row);
         }
         return "top row " + std::to_string(TopIndex()) + ", selected" + selected + ", last move at " +
-               std::to_string(m_list.lastMove.x) + "," + std::to_string(m_list.lastMove.y) + ", timer ticks " +
-               std::to_string(m_list.timerTicks) + (GetCapture() == m_list.GetSafeHwnd() ? ", captured" : "") +
+               std::to_string(m_list->lastMove.x) + "," + std::to_string(m_list->lastMove.y) + ", timer ticks " +
+               std::to_string(m_list->timerTicks) + (GetCapture() == m_list->GetSafeHwnd() ? ", captured" : "") +
                (ImageList_GetDragImage(nullptr, nullptr) ? ", dragging" : "");
     }
-    int TopIndex() { return static_cast<int>(m_list.SendMessage(LVM_GETTOPINDEX)); }
-    int VisibleRows() { return static_cast<int>(m_list.SendMessage(LVM_GETCOUNTPERPAGE)); }
-    bool Selected(int row) { return m_list.GetItemState(row, LVIS_SELECTED) != 0; }
+    int TopIndex() { return static_cast<int>(m_list->SendMessage(LVM_GETTOPINDEX)); }
+    int VisibleRows() { return static_cast<int>(m_list->SendMessage(LVM_GETCOUNTPERPAGE)); }
+    bool Selected(int row) { return m_list->GetItemState(row, LVIS_SELECTED) != 0; }
     static std::vector<int> Identity(int count)
     {
         std::vector<int> order(static_cast<size_t>(count));
@@ -316,7 +319,7 @@ protected:
     POINT ListScreenEdge(bool top, int offset)
     {
         RECT window = {};
-        m_list.GetWindowRect(&window);
+        m_list->GetWindowRect(&window);
         return {window.left + 150, top ? window.top + offset : window.bottom + offset};
     }
 };
@@ -328,7 +331,7 @@ TEST_F(ReorderAutoScroll, AboveTheRowsScrollsUpOneRowAtATimeAndStopsAtTheFirst)
         // the whole window.
         SCOPED_TRACE(overHeader ? "over the header" : "above the window");
         SetUp();
-        m_list.SendMessage(LVM_ENSUREVISIBLE, kLongList - 1, FALSE);
+        m_list->SendMessage(LVM_ENSUREVISIBLE, kLongList - 1, FALSE);
         int top = TopIndex();
         ASSERT_GT(top, 5);
         int dragged = top + 1;
@@ -338,7 +341,7 @@ TEST_F(ReorderAutoScroll, AboveTheRowsScrollsUpOneRowAtATimeAndStopsAtTheFirst)
         ASSERT_TRUE(Selected(top + 3));
 
         RECT header = {};
-        GetWindowRect(m_list.GetHeaderCtrl(), &header);
+        GetWindowRect(m_list->GetHeaderCtrl(), &header);
         POINT above = overHeader ? POINT{header.left + 150, (header.top + header.bottom) / 2} : ListScreenEdge(true, -25);
         MoveTo(above);
         ASSERT_TRUE(HoldCursorUntil(above, [&] { return TopIndex() == top - 1; })) << DragState();
@@ -396,11 +399,11 @@ TEST_F(ReorderList, SingleSelectionIsLiftedForTheDragAndComesBackAfterTheDrop)
 
     StartDrag(3);
     MoveTo(RowPoint(7));
-    EXPECT_FALSE(m_list.GetStyle() & LVS_SINGLESEL);
-    EXPECT_EQ(m_list.SendMessage(LVM_GETSELECTEDCOUNT), 2) << "the target is selected beside the dragged row";
+    EXPECT_FALSE(m_list->GetStyle() & LVS_SINGLESEL);
+    EXPECT_EQ(m_list->SendMessage(LVM_GETSELECTEDCOUNT), 2) << "the target is selected beside the dragged row";
     Drop();
 
-    EXPECT_TRUE(m_list.GetStyle() & LVS_SINGLESEL);
+    EXPECT_TRUE(m_list->GetStyle() & LVS_SINGLESEL);
     ExpectRows({0, 1, 2, 4, 5, 6, 7, 3, 8, 9}, {3});
 }
 
@@ -410,7 +413,7 @@ TEST_F(ReorderList, SingleSelectionComesBackAtOnceWhenNoDragStarts)
     Select({});
     // No row is selected, so there is nothing to drag: the list's own notification is all there is.
     NMLISTVIEW notify = {};
-    notify.hdr.hwndFrom = m_list.GetSafeHwnd();
+    notify.hdr.hwndFrom = m_list->GetSafeHwnd();
     notify.hdr.idFrom = kListId;
     notify.hdr.code = LVN_BEGINDRAG;
     notify.iItem = 3;
@@ -419,8 +422,8 @@ TEST_F(ReorderList, SingleSelectionComesBackAtOnceWhenNoDragStarts)
     LRESULT result = SendMessageA(m_host.Handle(), WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&notify));
 
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(m_list.GetStyle() & LVS_SINGLESEL);
-    EXPECT_NE(GetCapture(), m_list.GetSafeHwnd());
+    EXPECT_TRUE(m_list->GetStyle() & LVS_SINGLESEL);
+    EXPECT_NE(GetCapture(), m_list->GetSafeHwnd());
     // And no drag is under way: moving and releasing over the list changes nothing.
     MoveTo(RowPoint(7));
     ASSERT_TRUE(mouse_input::Release());
@@ -441,9 +444,9 @@ TEST_F(ReorderList, DropBeforeAnyRowIsMarkedLeavesTheRowsWhereTheyAre)
     Select({0});
     MoveTo(RowPoint(0));
     int drags = m_host.BeginDrags();
-    int releases = m_list.releases;
+    int releases = m_list->releases;
     ASSERT_TRUE(mouse_input::PressNudgeAndRelease(12, 0));
-    ASSERT_TRUE(PumpUntil([&] { return m_list.releases > releases; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_list->releases > releases; }));
     ASSERT_EQ(m_host.BeginDrags(), drags + 1);
 
     ExpectRows(afterFirstDrop, {0});
@@ -462,15 +465,15 @@ TEST_F(ReorderList, DragImageShowsEverySelectedRowAtItsPlace)
     HIMAGELIST image = ImageList_GetDragImage(nullptr, &hotSpot);
     ASSERT_NE(image, nullptr);
     RECT first = {}, last = {}, gap = {};
-    m_list.GetItemRect(2, &first, LVIR_BOUNDS);
-    m_list.GetItemRect(5, &last, LVIR_BOUNDS);
-    m_list.GetItemRect(4, &gap, LVIR_BOUNDS);
+    m_list->GetItemRect(2, &first, LVIR_BOUNDS);
+    m_list->GetItemRect(5, &last, LVIR_BOUNDS);
+    m_list->GetItemRect(4, &gap, LVIR_BOUNDS);
     int width = 0, height = 0;
     ImageList_GetIconSize(image, &width, &height);
     EXPECT_EQ(width, last.right - first.left);
     EXPECT_EQ(height, last.bottom - first.top);
     POINT cursor = cursorAtStart;
-    m_list.ScreenToClient(&cursor);
+    m_list->ScreenToClient(&cursor);
     EXPECT_EQ(hotSpot.x, cursor.x - first.left);
     EXPECT_EQ(hotSpot.y, cursor.y - first.top);
 
@@ -495,7 +498,7 @@ TEST_F(ReorderList, DragImageShowsEverySelectedRowAtItsPlace)
     };
     for (int row : {2, 3, 5}) {
         RECT bounds = {};
-        m_list.GetItemRect(row, &bounds, LVIR_BOUNDS);
+        m_list->GetItemRect(row, &bounds, LVIR_BOUNDS);
         EXPECT_FALSE(rowIsBackdrop(bounds)) << "row " << row << " is missing from the drag image";
     }
     EXPECT_TRUE(rowIsBackdrop(gap)) << "the unselected row shows in the drag image";
@@ -507,4 +510,19 @@ TEST_F(ReorderList, DragImageShowsEverySelectedRowAtItsPlace)
     Drop();
     EXPECT_EQ(shot, "");
     EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr) << "the drag image ends with the drop";
+}
+
+TEST_F(ReorderList, ListClosedDuringADragTakesItsDragImageAlong)
+{
+    Select({3});
+    StartDrag(3);
+    MoveTo(RowPoint(6));
+    ASSERT_NE(ImageList_GetDragImage(nullptr, nullptr), nullptr);
+
+    // As when the dialog closes: the windows go first, then the objects.
+    DestroyWindow(m_list->GetSafeHwnd());
+    m_list.reset();
+
+    EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
 }
