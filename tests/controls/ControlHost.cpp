@@ -1,28 +1,14 @@
 // What the controls' tests share: a host window that reflects notifications, and a message pump.
 #include "ControlHost.h"
 
+#include "WindowPump.h"
+
 #include <commctrl.h>
 
 namespace {
 
 const char kHostClass[] = "QuillbayControlsTestHost";
 const DWORD kPumpLimitMilliseconds = 10000;
-
-void RegisterHostClass()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&classes);
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kHostClass;
-    registered = RegisterClassA(&windowClass) != 0;
-}
 
 void PumpWaiting()
 {
@@ -44,7 +30,7 @@ LRESULT HostWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 ControlHost::ControlHost(RECT place) : m_font(nullptr)
 {
-    RegisterHostClass();
+    RegisterTestWindowClass(kHostClass, DefWindowProcA);
     HWND window = CreateWindowExA(0, kHostClass, "Controls", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, place.left,
                                   place.top, place.right - place.left, place.bottom - place.top, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);

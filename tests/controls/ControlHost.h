@@ -35,7 +35,8 @@ private:
     HFONT m_font;
 };
 
-// Pumps this thread's messages until done() holds or a safety limit passes; returns done().
+// Pumps this thread's messages until done() holds or a safety limit passes; returns done(). Asks
+// done() at least every 10 ms, for conditions that time changes as well as messages.
 bool PumpUntil(const std::function<bool()>& done);
 // Pumps whatever is waiting, then for at least the given time.
 void PumpFor(DWORD milliseconds);
