@@ -32,7 +32,7 @@ public:
 
     // printf-style; the result may be of any length. Pass a CString argument as (LPCTSTR)str.
     void Format(LPCTSTR pszFormat, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)));
-    void FormatV(LPCTSTR pszFormat, va_list args);
+    void FormatV(LPCTSTR pszFormat, va_list args) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 0)));
 
     // The string resource nID of the program's module; FALSE (and the text unchanged) when it is missing.
     BOOL LoadString(UINT nID);

@@ -21,12 +21,19 @@ trap cleanup EXIT
 
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.1; done
 
+# The prefix is marked ready only when it was made in full; otherwise the next run makes it again.
 if [ ! -f "$prefix/.quillbay-ready" ]; then
   mkdir -p "$prefix"
-  wineboot -i >/dev/null 2>&1 || true
+  if ! wineboot -i >"$prefix/wineboot.log" 2>&1; then
+    echo "with-wine: wineboot could not make the prefix $prefix; see $prefix/wineboot.log" >&2
+    exit 1
+  fi
   wineserver -w
   # Wine draws captions and frames itself and routes keys to its focused window: no window manager here.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  if ! wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1; then
+    echo "with-wine: could not set Wine's Managed key in $prefix" >&2
+    exit 1
+  fi
   wineserver -w
   touch "$prefix/.quillbay-ready"
 fi

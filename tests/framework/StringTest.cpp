@@ -16,21 +16,19 @@ TEST(StringFormat, TheProgramsTexts)
         CString formatted;
         std::string expected;
     };
-    auto format = [](auto... args) {
-        CString text;
-        text.Format(args...);
-        return text;
-    };
+    // A macro, not a function, so that each format stays a literal the compiler checks.
+#define FORMATTED(...) [&] { CString text; text.Format(__VA_ARGS__); return text; }()
     const Case cases[] = {
-        {format("Image load error! : %s", "C:\\pictures\\a.jpg"), "Image load error! : C:\\pictures\\a.jpg"},
-        {format("PDF adding error! : %s", longPath.c_str()), "PDF adding error! : " + longPath},
-        {format("Convert OK! (%d files)", 4), "Convert OK! (4 files)"},
-        {format("%d%%", 42), "42%"},
-        {format("%d%%", 100), "100%"},
-        {format("%s", ""), ""},
-        {format("%s", std::string(255, 'x').c_str()), std::string(255, 'x')},
-        {format("%s", std::string(256, 'y').c_str()), std::string(256, 'y')},
+        {FORMATTED("Image load error! : %s", "C:\\pictures\\a.jpg"), "Image load error! : C:\\pictures\\a.jpg"},
+        {FORMATTED("PDF adding error! : %s", longPath.c_str()), "PDF adding error! : " + longPath},
+        {FORMATTED("Convert OK! (%d files)", 4), "Convert OK! (4 files)"},
+        {FORMATTED("%d%%", 42), "42%"},
+        {FORMATTED("%d%%", 100), "100%"},
+        {FORMATTED("%s", ""), ""},
+        {FORMATTED("%s", std::string(255, 'x').c_str()), std::string(255, 'x')},
+        {FORMATTED("%s", std::string(256, 'y').c_str()), std::string(256, 'y')},
     };
+#undef FORMATTED
     for (const Case& c : cases) {
         EXPECT_EQ(std::string(c.formatted), c.expected);
         EXPECT_EQ(c.formatted.GetLength(), static_cast<int>(c.expected.size()));
