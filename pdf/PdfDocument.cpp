@@ -25,6 +25,44 @@ const char kResourcesFormat[] = "%u 0 obj\r\n<</ProcSet[/PDF/%s]/XObject<</I%u %
 const char kCatalogFormat[] = "%u 0 obj\r\n<</Type/Catalog/Pages 1 0 R>>\r\nendobj\r\n";
 const char kPageTreeFormat[] = "1 0 obj\r\n<</Type /Pages /Kids [%s] /Count %u>>\r\nendobj\r\n";
 const char kKidFormat[] = "%u 0 R ";
+const char kXrefFormat[] = "xref\r\n0 %u\r\n";
+const char kTrailerFormat[] = "trailer\r\n<</Root %u 0 R /Size %u>>\r\n";
+const char kStartXrefFormat[] = "startxref\r\n%llu\r\n%%%%EOF\r\n";
+
+// The fixed capacities hold what the page limit allows at most; a change of the limit that outgrows
+// them stops the build here.
+constexpr size_t digits_of(unsigned long long value)
+{
+    size_t digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits;
+}
+// A format's length with its one conversion replaced by a value of the given digits.
+constexpr size_t with_digits(size_t format_size, size_t conversion_length, size_t digits)
+{
+    return format_size - 1 - conversion_length + digits;
+}
+constexpr unsigned kLastCatalog = 2 + PDF_OBJECTS_PER_PAGE * PDF_MAX_PAGES;
+constexpr size_t kids_length_at_limit()
+{
+    size_t length = 0;
+    for (unsigned page = 0; page < PDF_MAX_PAGES; ++page)
+        length += with_digits(sizeof kKidFormat, 2, digits_of(3 + PDF_OBJECTS_PER_PAGE * page));
+    return length - 1;  // the last blank is dropped
+}
+constexpr size_t tail_length_at_limit()
+{
+    return with_digits(sizeof kCatalogFormat, 2, digits_of(kLastCatalog)) +
+           with_digits(sizeof kPageTreeFormat, 2 + 2, kids_length_at_limit() + digits_of(PDF_MAX_PAGES)) +
+           with_digits(sizeof kXrefFormat, 2, digits_of(kLastCatalog + 1)) +
+           PDF_XREF_ENTRY_LENGTH * (kLastCatalog + 1) +
+           with_digits(sizeof kTrailerFormat, 2 + 2, digits_of(kLastCatalog) + digits_of(kLastCatalog + 1)) +
+           with_digits(sizeof kStartXrefFormat, 4 + 4, digits_of(PDF_MAX_OFFSET) + 2);  // "%%%%" prints "%%"
+}
+static_assert(kLastCatalog + 1 <= PDF_XREF_SLOTS, "a cross-reference slot for every object");
+static_assert(kids_length_at_limit() < PDF_KIDS_CAPACITY, "the Kids list of the last page and its NUL");
+static_assert(tail_length_at_limit() < PDF_TAIL_CAPACITY, "the closing text of the last page and its NUL");
 
 struct ColourNames {
     const char* colour_space;
@@ -52,6 +90,7 @@ struct ObjectText {
     size_t length;
 };
 
+bool format_object(ObjectText& object, const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)));
 bool format_object(ObjectText& object, const char* format, ...)
 {
     va_list arguments;
@@ -104,7 +143,8 @@ bool page_fits_offsets(const PdfDoc* doc, unsigned long long page_bytes, unsigne
     return doc->byte_count + page_bytes + closing <= PDF_MAX_OFFSET;
 }
 
-void format_kids(const PdfDoc* doc, char (&kids)[PDF_KIDS_CAPACITY])
+// False when the list does not fit, which the capacities rule out; the list is then cut.
+bool format_kids(const PdfDoc* doc, char (&kids)[PDF_KIDS_CAPACITY])
 {
     size_t used = 0;
     kids[0] = '\0';
@@ -112,16 +152,19 @@ void format_kids(const PdfDoc* doc, char (&kids)[PDF_KIDS_CAPACITY])
         int length = snprintf(kids + used, sizeof kids - used, kKidFormat, page->page_object);
         if (length < 0 || static_cast<size_t>(length) >= sizeof kids - used) {
             kids[used] = '\0';
-            break;
+            return false;
         }
         used += length;
     }
     if (used > 1 && kids[used - 1] == ' ')
         kids[used - 1] = '\0';
+    return true;
 }
 
 // Composes the next closing section directly after the previous one in tail_text and writes it.
 // False when it does not fit, which the fixed capacities rule out.
+bool write_tail(PdfDoc* doc, size_t& used, bool& written, const char* format, ...)
+    __attribute__((format(__MINGW_PRINTF_FORMAT, 4, 5)));
 bool write_tail(PdfDoc* doc, size_t& used, bool& written, const char* format, ...)
 {
     char* start = doc->tail_text + used;
@@ -198,8 +241,9 @@ void pdf_xref_set(PdfDoc* doc, int index, unsigned long long offset, char kind)
 
 int pdf_doc_add_image(PdfDoc* doc, int width, int height, size_t length, const unsigned char* data, int colour)
 {
-    // An empty stream is no picture; a document whose writes failed is broken already.
-    if (!doc || doc->page_count >= PDF_MAX_PAGES || !data || length == 0 || pdf_output_failed())
+    // An empty stream or an empty page is no picture; a document whose writes failed is broken already.
+    if (!doc || doc->page_count >= PDF_MAX_PAGES || !data || length == 0 || width <= 0 || height <= 0 ||
+        pdf_output_failed())
         return 1;
 
     const unsigned n = doc->next_object;
@@ -275,15 +319,14 @@ unsigned long long pdf_doc_finish(PdfDoc* doc)
     // The page tree is object 1 but comes last: only now are all its kids known.
     pdf_xref_set(doc, 1, doc->byte_count, 'n');
     char kids[PDF_KIDS_CAPACITY];
-    format_kids(doc, kids);
+    composed = format_kids(doc, kids) && composed;
     composed = write_tail(doc, used, written, kPageTreeFormat, kids, doc->page_count) && composed;
 
     const unsigned long long xref_start = doc->byte_count;
-    composed = write_tail(doc, used, written, "xref\r\n0 %u\r\n", catalog + 1) && composed;
+    composed = write_tail(doc, used, written, kXrefFormat, catalog + 1) && composed;
     composed = write_xref_entries(doc, used, written, catalog + 1) && composed;
-    composed = write_tail(doc, used, written, "trailer\r\n<</Root %u 0 R /Size %u>>\r\n", catalog, catalog + 1) &&
-               composed;
-    composed = write_tail(doc, used, written, "startxref\r\n%llu\r\n%%%%EOF\r\n", xref_start) && composed;
+    composed = write_tail(doc, used, written, kTrailerFormat, catalog, catalog + 1) && composed;
+    composed = write_tail(doc, used, written, kStartXrefFormat, xref_start) && composed;
     if (!composed)
         pdf_output_mark_failed();
 

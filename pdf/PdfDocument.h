@@ -8,7 +8,10 @@ enum {
     // Object 0, the page tree, five per page and the catalog.
     PDF_XREF_SLOTS = 2 + PDF_OBJECTS_PER_PAGE * PDF_MAX_PAGES + 1,
     PDF_XREF_ENTRY_LENGTH = 20,
-    PDF_HEADER_CAPACITY = 64,
+    PDF_HEADER_CAPACITY = 64,  // the 28-byte header and its NUL
+    // The closing text and the page tree's Kids list at the page limit, with room to spare: 223,313
+    // and 18,258 bytes are needed. PdfDocument.cpp works both out from the limit and the formats and
+    // stops the build when a capacity falls short.
     PDF_TAIL_CAPACITY = 225596,
     PDF_KIDS_CAPACITY = 20480
 };

@@ -47,6 +47,9 @@ long long file_size(FILE* file)
 
 int pdf_open(const char* path)
 {
+    // Taking over the state of an open document would leave its file open and holding only a header.
+    if (g_open)
+        pdf_close();
     HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)

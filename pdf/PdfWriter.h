@@ -6,8 +6,11 @@
 
 // Call in this order: pdf_open once, a page per picture, pdf_flush, pdf_close.
 // Every function returns 1 on success and 0 on failure.
+// The writer keeps one document per process in unguarded module state: one thread at a time may
+// use it, from pdf_open to pdf_close.
 
-// Creates (or empties) the output file and writes the PDF header.
+// Creates (or empties) the output file and writes the PDF header. A document still open is first
+// finished and closed, as pdf_close would.
 int pdf_open(const char* path);
 
 // Copies the file's bytes unchanged as one page of width x height points; colour is a PdfColour.

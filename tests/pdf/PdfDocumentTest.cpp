@@ -156,9 +156,15 @@ TEST(PdfDocument, RefusedPageWritesNothingAndChangesNothing)
         const char* name;
         const unsigned char* data;
         size_t length;
+        int width, height;
     } cases[] = {
-        {"no data", nullptr, 100},
-        {"empty data", bytes, 0},
+        {"no data", nullptr, 100, 40, 30},
+        {"empty data", bytes, 0, 40, 30},
+        // A MediaBox of 0 or 4294967256 points: readers reject such a page.
+        {"width below zero", bytes, data.size(), -40, 30},
+        {"height below zero", bytes, data.size(), 40, -30},
+        {"zero width", bytes, data.size(), 0, 30},
+        {"zero height", bytes, data.size(), 40, 0},
     };
     DocumentOutput output;
     PdfDoc* doc = pdf_doc_create();
@@ -168,7 +174,7 @@ TEST(PdfDocument, RefusedPageWritesNothingAndChangesNothing)
         SCOPED_TRACE(c.name);
         const long long position = output.Position();
         const unsigned long long byteCount = doc->byte_count;
-        EXPECT_EQ(pdf_doc_add_image(doc, 40, 30, c.length, c.data, PDF_COLOUR_RGB), 1);
+        EXPECT_EQ(pdf_doc_add_image(doc, c.width, c.height, c.length, c.data, PDF_COLOUR_RGB), 1);
         EXPECT_EQ(output.Position(), position);
         EXPECT_EQ(doc->byte_count, byteCount);
         EXPECT_EQ(doc->next_object, 7u);

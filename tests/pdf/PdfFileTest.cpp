@@ -230,6 +230,37 @@ TEST_F(PdfFile, PathsWithBlanksAndCodePageLettersWork)
     EXPECT_EQ(RenderPage(output, 1).width, 40);
 }
 
+TEST_F(PdfFile, OpeningAgainFinishesAndLetsGoOfTheOpenDocument)
+{
+    const std::string first = m_dir.Path("first.pdf");
+    const std::string second = m_dir.Path("second.pdf");
+    ASSERT_EQ(pdf_open(first.c_str()), 1);
+    EXPECT_EQ(AddFixture(RedJpeg()), 1);
+    ASSERT_EQ(pdf_open(second.c_str()), 1);
+    EXPECT_EQ(AddFixture(SmallBlueJpeg()), 1);
+    EXPECT_EQ(AddFixture(GreyJpeg()), 1);
+    EXPECT_EQ(pdf_close(), 1);
+
+    const struct {
+        const std::string& path;
+        const char* kids;
+        int pageWidth;
+    } outputs[] = {
+        {first, "/Kids [3 0 R] /Count 1", 40},
+        {second, "/Kids [3 0 R 8 0 R] /Count 2", 20},
+    };
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.path);
+        const std::string pdf = ReadFileBytes(output.path);
+        EXPECT_NE(pdf.find(output.kids), std::string::npos);
+        EXPECT_EQ(CrossReferenceFaults(pdf), "");
+        EXPECT_EQ(QpdfFaults(output.path), "");
+        EXPECT_EQ(RenderPage(output.path, 1).width, output.pageWidth);
+        // No handle of the writer is left on it.
+        EXPECT_TRUE(DeleteFileA(output.path.c_str())) << GetLastError();
+    }
+}
+
 TEST_F(PdfFile, OutputThatCannotBeCreatedFailsEverything)
 {
     const std::string output = m_dir.Path("no such folder\\out.pdf");
