@@ -16,6 +16,15 @@ cjpeg -quality 90 -optimize -outfile rgb-optimized.jpg colour.ppm
 cjpeg -quality 90 -grayscale -outfile grey-baseline.jpg grey.pgm
 cjpeg -quality 90 -progressive -grayscale -outfile grey-progressive.jpg grey.pgm
 cjpeg -quality 90 -arithmetic -outfile rgb-arithmetic.jpg colour.ppm
+# 98 scans, near the 100 that jpegtran's scan scripts allow: DC in two steps, AC two coefficients a scan.
+{
+  echo "0,1,2: 0-0, 0, 1;"
+  for c in 0 1 2; do
+    for first in $(seq 1 2 63); do echo "$c: $first-$((first < 63 ? first + 1 : 63)), 0, 0;"; done
+  done
+  echo "0,1,2: 0-0, 1, 0;"
+} > scans.txt
+jpegtran -scans scans.txt -outfile rgb-98-scans.jpg rgb-baseline.jpg
 # Odd sizes exercise partial blocks and the one-eighth scale's rounding.
 convert -size 13x7 gradient:green-yellow -depth 8 odd.ppm
 cjpeg -outfile rgb-13x7.jpg odd.ppm
@@ -43,5 +52,5 @@ convert -size 20x10 xc:blue -quality 90 blue.jpg
 convert -size 800x600 xc:red -quality 75 red-800x600.jpg
 # Noise compresses badly: a picture larger than an output stream's buffer.
 convert -size 400x300 xc: +noise Random -quality 95 noise-400x300.jpg
-rm -f colour.ppm grey.pgm odd.ppm one.ppm
+rm -f colour.ppm grey.pgm odd.ppm one.ppm scans.txt
 touch .made

@@ -1,6 +1,7 @@
 // The JPEG inspection over made fixtures and over damaged copies of them.
 #include "FileBytes.h"
 #include "HostTools.h"
+#include "JpegEdits.h"
 #include "JpegImage.h"
 #include "PageColour.h"
 #include "TempDir.h"
@@ -13,24 +14,31 @@
 namespace {
 
 struct Expected {
-    bool loads;
+    JpegVerdict verdict;
     unsigned width;
     unsigned height;
     int components;
     bool adobe;
 };
 
-const Expected kRgb96x64 = {true, 96, 64, 3, false};
-const Expected kGrey96x64 = {true, 96, 64, 1, false};
-const Expected kRefused = {false, 0, 0, 0, false};
+const Expected kRgb96x64 = {JpegVerdict::Decoded, 96, 64, 3, false};
+const Expected kGrey96x64 = {JpegVerdict::Decoded, 96, 64, 1, false};
+// libjpeg itself fails on the file.
+const Expected kDecodeError = {JpegVerdict::DecodeError, 0, 0, 0, false};
+// The program's own rule on the header refuses the file before anything is decoded.
+const Expected kNotCarriable = {JpegVerdict::NotCarriable, 0, 0, 0, false};
 
-// Loads a file and checks both the image's answers and that a full-size decode agrees with the
-// one-eighth decode the image uses.
+// Loads a file and checks the image's answers and the verdict. Where libjpeg decides (the file
+// loads, or the decoder fails), a plain full-size decode must decide the same. Where the program's
+// rules decide, there is nothing to compare: a refusal by the header rule happens before decoding
+// in both, and the bounds hold for the inspection only (a plain decode would spend what they
+// spare); the verdict names the rule instead.
 void ExpectInspection(const std::string& path, const Expected& expected)
 {
+    const bool loads = expected.verdict == JpegVerdict::Decoded;
     CJpegImage image;
-    ASSERT_EQ(expected.loads, image.Load(path.c_str()));
-    if (expected.loads) {
+    ASSERT_EQ(loads, image.Load(path.c_str()));
+    if (loads) {
         EXPECT_EQ(expected.width, image.GetWidth());
         EXPECT_EQ(expected.height, image.GetHeight());
         EXPECT_EQ(expected.components, image.GetComponents());
@@ -38,13 +46,21 @@ void ExpectInspection(const std::string& path, const Expected& expected)
         EXPECT_EQ(expected.adobe, image.HasAdobeMarker());
     }
 
-    JpegFacts eighth = {}, full = {};
-    bool eighthLoads = DecodeJpegFile(path.c_str(), JpegDecodeMode::Inspect, &eighth);
-    bool fullLoads = DecodeJpegFile(path.c_str(), JpegDecodeMode::PlainFullSize, &full);
-    EXPECT_EQ(fullLoads, eighthLoads);
+    JpegFacts eighth = {};
+    JpegVerdict verdict = JpegVerdict::Decoded;
+    DecodeJpegFile(path.c_str(), JpegDecodeMode::Inspect, &eighth, &verdict);
+    EXPECT_EQ(static_cast<int>(expected.verdict), static_cast<int>(verdict));
+    if (expected.verdict != JpegVerdict::Decoded && expected.verdict != JpegVerdict::DecodeError &&
+        expected.verdict != JpegVerdict::CannotOpen)
+        return;
+    JpegFacts full = {};
+    JpegVerdict fullVerdict = JpegVerdict::Decoded;
+    DecodeJpegFile(path.c_str(), JpegDecodeMode::PlainFullSize, &full, &fullVerdict);
+    EXPECT_EQ(static_cast<int>(fullVerdict), static_cast<int>(verdict)) << "the plain decode decided otherwise";
     EXPECT_EQ(full.width, eighth.width);
     EXPECT_EQ(full.height, eighth.height);
     EXPECT_EQ(full.components, eighth.components);
+    EXPECT_EQ(full.hasAdobeMarker, eighth.hasAdobeMarker);
 }
 
 struct FixtureCase {
@@ -60,16 +76,18 @@ const FixtureCase kFixtures[] = {
     {"rgb-optimized.jpg", kRgb96x64},
     {"grey-baseline.jpg", kGrey96x64},
     {"grey-progressive.jpg", kGrey96x64},
-    {"rgb-13x7.jpg", {true, 13, 7, 3, false}},
-    {"rgb-1x1.jpg", {true, 1, 1, 3, false}},
-    {"cmyk-adobe.jpg", {true, 96, 64, 4, true}},
+    {"rgb-13x7.jpg", {JpegVerdict::Decoded, 13, 7, 3, false}},
+    {"rgb-1x1.jpg", {JpegVerdict::Decoded, 1, 1, 3, false}},
+    // As many scans as libjpeg's own scan scripts allow.
+    {"rgb-98-scans.jpg", kRgb96x64},
+    {"cmyk-adobe.jpg", {JpegVerdict::Decoded, 96, 64, 4, true}},
     {"exif-rotated.jpg", kRgb96x64},
     // PDF readers cannot decode arithmetic coding under the DCT filter.
-    {"rgb-arithmetic.jpg", kRefused},
-    {"png-named.jpg", kRefused},
-    {"bmp-named.jpg", kRefused},
-    {"text-named.jpg", kRefused},
-    {"empty.jpg", kRefused},
+    {"rgb-arithmetic.jpg", kNotCarriable},
+    {"png-named.jpg", kDecodeError},
+    {"bmp-named.jpg", kDecodeError},
+    {"text-named.jpg", kDecodeError},
+    {"empty.jpg", kDecodeError},
 };
 
 TEST(JpegInspection, Fixtures)
@@ -80,26 +98,6 @@ TEST(JpegInspection, Fixtures)
     }
 }
 
-// A marker segment's size with its two marker bytes.
-size_t SegmentSize(const std::string& jpeg, size_t at)
-{
-    return 2 + ((static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]));
-}
-
-// The offset of the first marker of the given code before the scan data, or npos.
-size_t FindMarker(const std::string& jpeg, unsigned char code)
-{
-    for (size_t i = 2; i + 3 < jpeg.size() && static_cast<unsigned char>(jpeg[i]) == 0xFF;) {
-        unsigned char marker = static_cast<unsigned char>(jpeg[i + 1]);
-        if (marker == code)
-            return i;
-        if (marker == 0xDA)
-            break;
-        i += SegmentSize(jpeg, i);
-    }
-    return std::string::npos;
-}
-
 void CutInFirstScan(std::string* jpeg)
 {
     size_t scan = FindMarker(*jpeg, 0xDA);
@@ -107,14 +105,21 @@ void CutInFirstScan(std::string* jpeg)
     jpeg->resize(scan + (jpeg->size() - scan) / 3);
 }
 
-void SetFrameSize(std::string* jpeg, unsigned width, unsigned height)
+void RemoveAdobeMarker(std::string* jpeg)
 {
-    size_t frame = FindMarker(*jpeg, 0xC0);
-    ASSERT_NE(std::string::npos, frame);
-    (*jpeg)[frame + 5] = static_cast<char>(height >> 8);
-    (*jpeg)[frame + 6] = static_cast<char>(height);
-    (*jpeg)[frame + 7] = static_cast<char>(width >> 8);
-    (*jpeg)[frame + 8] = static_cast<char>(width);
+    size_t adobe = FindMarker(*jpeg, 0xEE);
+    ASSERT_NE(std::string::npos, adobe);
+    jpeg->erase(adobe, SegmentSize(*jpeg, adobe));
+}
+
+// Where no marker of its kind belongs: after the scan data, before the end marker.
+void MoveAdobeMarkerToTheEnd(std::string* jpeg)
+{
+    size_t adobe = FindMarker(*jpeg, 0xEE);
+    ASSERT_NE(std::string::npos, adobe);
+    const std::string marker = jpeg->substr(adobe, SegmentSize(*jpeg, adobe));
+    jpeg->erase(adobe, marker.size());
+    jpeg->insert(jpeg->size() - 2, marker);
 }
 
 struct DamageCase {
@@ -126,6 +131,7 @@ struct DamageCase {
 
 TEST(JpegInspection, DamagedFiles)
 {
+    const Expected kCmykPlain = {JpegVerdict::Decoded, 96, 64, 4, false};
     const DamageCase cases[] = {
         // A file cut short only draws a warning: the decoder fills the rest.
         {"cut in the middle of the scan", "rgb-baseline.jpg", CutInFirstScan, kRgb96x64},
@@ -137,30 +143,47 @@ TEST(JpegInspection, DamagedFiles)
                  (*j)[i] = static_cast<char>((*j)[i] ^ 0x5A);
          },
          kRgb96x64},
-        {"CMYK without its Adobe marker", "cmyk-adobe.jpg",
-         [](std::string* j) {
-             size_t adobe = FindMarker(*j, 0xEE);
-             ASSERT_NE(std::string::npos, adobe);
-             j->erase(adobe, SegmentSize(*j, adobe));
-         },
-         {true, 96, 64, 4, false}},
+        {"CMYK without its Adobe marker", "cmyk-adobe.jpg", RemoveAdobeMarker, kCmykPlain},
+        // The header's facts count: this CMYK is not stored inverted.
+        {"Adobe marker after the scan data", "cmyk-adobe.jpg", MoveAdobeMarkerToTheEnd, kCmykPlain},
         {"start and end markers only", "rgb-baseline.jpg", [](std::string* j) { *j = "\xFF\xD8\xFF\xD9"; },
-         kRefused},
-        {"start marker only", "rgb-baseline.jpg", [](std::string* j) { *j = "\xFF\xD8"; }, kRefused},
-        {"header without scan", "rgb-baseline.jpg",
-         [](std::string* j) { j->resize(FindMarker(*j, 0xC4)); }, kRefused},
+         kDecodeError},
+        {"start marker only", "rgb-baseline.jpg", [](std::string* j) { *j = "\xFF\xD8"; }, kDecodeError},
+        {"header without scan", "rgb-baseline.jpg", [](std::string* j) { j->resize(FindMarker(*j, 0xC4)); },
+         kDecodeError},
         {"quantisation table index out of range", "rgb-baseline.jpg",
-         [](std::string* j) { (*j)[FindMarker(*j, 0xDB) + 4] = 0x05; }, kRefused},
+         [](std::string* j) { (*j)[FindMarker(*j, 0xDB) + 4] = 0x05; }, kDecodeError},
         {"12-bit precision", "rgb-baseline.jpg", [](std::string* j) { (*j)[FindMarker(*j, 0xC0) + 4] = 12; },
-         kRefused},
+         kDecodeError},
         {"lossless frame", "rgb-baseline.jpg", [](std::string* j) { (*j)[FindMarker(*j, 0xC0) + 1] = '\xC3'; },
-         kRefused},
-        // Claims of a size no 32-bit program could hold are refused before any decoding.
+         kDecodeError},
+        {"zero height", "rgb-baseline.jpg", [](std::string* j) { SetFrameSize(j, 96, 0); }, kDecodeError},
+        // The first scan decodes; the error comes with the second, while decoding.
+        {"second scan names a component the frame lacks", "grey-progressive.jpg",
+         [](std::string* j) {
+             size_t second = FindScan(*j, 2);
+             ASSERT_NE(std::string::npos, second);
+             (*j)[second + 5] = 7;
+         },
+         kDecodeError},
+        // Claims of a size no 32-bit program could hold in full are refused before any decoding.
         {"60000 x 60000 claimed", "rgb-baseline.jpg", [](std::string* j) { SetFrameSize(j, 60000, 60000); },
-         kRefused},
+         kNotCarriable},
         {"just over 1 GiB of grey", "grey-baseline.jpg", [](std::string* j) { SetFrameSize(j, 32768, 32769); },
-         kRefused},
-        {"zero height", "rgb-baseline.jpg", [](std::string* j) { SetFrameSize(j, 96, 0); }, kRefused},
+         kNotCarriable},
+        // 1 GiB of grey may be decoded in full, but progressively it needs a 2 GiB buffer: refused
+        // before the buffer is allocated.
+        {"progressive header of 32768 x 32768 grey", "grey-progressive.jpg",
+         [](std::string* j) {
+             SetFrameSize(j, 32768, 32768);
+             size_t scan = FindMarker(*j, 0xDA);
+             ASSERT_NE(std::string::npos, scan);
+             j->resize(scan + SegmentSize(*j, scan));
+         },
+         {JpegVerdict::TooMuchMemory, 0, 0, 0, false}},
+        // 300 scans of 375,000 blocks each, in about 55 KB.
+        {"a pass over 6000 x 4000 in each of 300 scans", "grey-progressive.jpg",
+         [](std::string* j) { *j = CheapScansJpeg(6000, 4000, 300); }, {JpegVerdict::TooMuchWork, 0, 0, 0, false}},
     };
 
     TempDir dir;
@@ -185,8 +208,8 @@ TEST(JpegInspection, Paths)
     ASSERT_TRUE(WriteFileBytes(unusual, jpeg));
     ExpectInspection(unusual, kRgb96x64);
 
-    ExpectInspection(dir.Path("missing.jpg"), kRefused);
-    ExpectInspection(dir.Path("holiday \xE9t\xE9"), kRefused);
+    ExpectInspection(dir.Path("missing.jpg"), {JpegVerdict::CannotOpen, 0, 0, 0, false});
+    ExpectInspection(dir.Path("holiday \xE9t\xE9"), {JpegVerdict::CannotOpen, 0, 0, 0, false});
 }
 
 TEST(JpegInspection, ALoadAfterARefusalForgetsThePreviousPicture)
@@ -201,17 +224,28 @@ TEST(JpegInspection, ALoadAfterARefusalForgetsThePreviousPicture)
 TEST(JpegInspection, PageColourFollowsComponentsAndAdobeMarker)
 {
     const struct {
-        const char* file;
+        const char* name;
+        const char* base;
+        std::function<void(std::string*)> edit;
         PdfColour colour;
     } cases[] = {
-        {"grey-baseline.jpg", PDF_COLOUR_GREY},
-        {"rgb-baseline.jpg", PDF_COLOUR_RGB},
-        {"cmyk-adobe.jpg", PDF_COLOUR_CMYK_INVERTED},
+        {"grey", "grey-baseline.jpg", nullptr, PDF_COLOUR_GREY},
+        {"colour", "rgb-baseline.jpg", nullptr, PDF_COLOUR_RGB},
+        {"CMYK with the Adobe marker", "cmyk-adobe.jpg", nullptr, PDF_COLOUR_CMYK_INVERTED},
+        {"CMYK without it", "cmyk-adobe.jpg", RemoveAdobeMarker, PDF_COLOUR_CMYK},
+        {"CMYK with it after the scans", "cmyk-adobe.jpg", MoveAdobeMarkerToTheEnd, PDF_COLOUR_CMYK},
     };
+    TempDir dir;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.name);
+        std::string bytes = ReadFileBytes(FixturePath(c.base));
+        ASSERT_FALSE(bytes.empty());
+        if (c.edit)
+            c.edit(&bytes);
+        const std::string path = dir.Path("picture.jpg");
+        ASSERT_TRUE(WriteFileBytes(path, bytes));
         CJpegImage image;
-        ASSERT_TRUE(image.Load(FixturePath(c.file).c_str()));
+        ASSERT_TRUE(image.Load(path.c_str()));
         EXPECT_EQ(c.colour, PageColourOf(image));
     }
 }

@@ -1,0 +1,21 @@
+// Damage and crafting for the inspection's tests: finding and changing marker segments, and files
+// that no encoder writes.
+#pragma once
+#include <string>
+
+// A marker segment's size with its two marker bytes.
+size_t SegmentSize(const std::string& jpeg, size_t at);
+
+// The offset of the first marker of the given code before the scan data, or npos.
+size_t FindMarker(const std::string& jpeg, unsigned char code);
+
+// The offset of the n-th start-of-scan marker (from 1), or npos. Entropy-coded data never holds
+// one: a 0xFF byte there is always followed by 0x00 or a restart marker.
+size_t FindScan(const std::string& jpeg, int n);
+
+// Rewrites the frame header's size (baseline or progressive).
+void SetFrameSize(std::string* jpeg, unsigned width, unsigned height);
+
+// A grey progressive picture whose DC scan is followed by scans that each cover every block with
+// end-of-band runs: a few bytes a scan in the file, a whole pass over the blocks for the decoder.
+std::string CheapScansJpeg(unsigned width, unsigned height, unsigned scans);
