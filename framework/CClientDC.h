@@ -6,7 +6,7 @@ class CWnd;
 
 class CClientDC : public CDC {
 public:
-    explicit CClientDC(CWnd* pWnd);
+    explicit CClientDC(CWnd* pWnd);  // null: the screen's context, as GetDC gives it
     ~CClientDC() override;
 
 private:

@@ -4,6 +4,8 @@
 
 #include "CFont.h"
 
+#include <algorithm>
+
 int CDC::KindOf(HGDIOBJ hObject)
 {
     switch (::GetObjectType(hObject)) {
@@ -68,7 +70,19 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ hObject)
 
 HGDIOBJ CDC::SelectObject(CFont* pFont)
 {
-    return SelectObject(static_cast<HGDIOBJ>(pFont ? pFont->m_hObject : nullptr));
+    HGDIOBJ previous = SelectObject(static_cast<HGDIOBJ>(pFont ? pFont->m_hObject : nullptr));
+    if (previous && previous != HGDI_ERROR && std::find(m_fonts.begin(), m_fonts.end(), pFont) == m_fonts.end()) {
+        m_fonts.push_back(pFont);
+        pFont->m_selectedInto.push_back(this);
+    }
+    return previous;
+}
+
+void CDC::ForgetFont(CFont* pFont, bool bGiveBack)
+{
+    if (bGiveBack && m_hDC && m_original[kFont] && ::GetCurrentObject(m_hDC, OBJ_FONT) == pFont->m_hObject)
+        ::SelectObject(m_hDC, m_original[kFont]);
+    m_fonts.erase(std::remove(m_fonts.begin(), m_fonts.end(), pFont), m_fonts.end());
 }
 
 int CDC::SelectClipRgn(HRGN hRgn)
@@ -83,6 +97,10 @@ void CDC::RestoreSelections()
             ::SelectObject(m_hDC, original);
         original = nullptr;
     }
+    for (CFont* pFont : m_fonts)
+        pFont->m_selectedInto.erase(std::remove(pFont->m_selectedInto.begin(), pFont->m_selectedInto.end(), this),
+                                    pFont->m_selectedInto.end());
+    m_fonts.clear();
 }
 
 SIZE CDC::GetWindowExt() const

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
 class CFont;
 
 class CDC {
@@ -27,6 +29,7 @@ public:
     // Returns the object it replaces. The first object replaced of each kind is selected back when
     // this object lets the context go.
     HGDIOBJ SelectObject(HGDIOBJ hObject);
+    // The font object may go before this one: it then has the context select its original font first.
     HGDIOBJ SelectObject(CFont* pFont);
     int SelectClipRgn(HRGN hRgn);  // the region is copied; the caller keeps it
 
@@ -61,5 +64,10 @@ private:
     enum { kFont, kBitmap, kBrush, kPen, kKinds };
     static int KindOf(HGDIOBJ hObject);  // one of the above, or -1 for what is not remembered
 
+    friend class CFont;
+    // A font object going or given away: when it goes and its font is current, the original comes back.
+    void ForgetFont(CFont* pFont, bool bGiveBack);
+
     HGDIOBJ m_original[kKinds];
+    std::vector<CFont*> m_fonts;  // font objects selected through this object, told when it lets go
 };

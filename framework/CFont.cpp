@@ -1,5 +1,7 @@
-// Owns one font; deleted with the object.
+// Owns one font; deleted with the object, after the contexts holding it got their own font back.
 #include "CFont.h"
+
+#include "CDC.h"
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont)
 {
@@ -19,6 +21,7 @@ BOOL CFont::Attach(HFONT hFont)
 
 HFONT CFont::Detach()
 {
+    LetGoOfContexts(false);
     HFONT hFont = m_hObject;
     m_hObject = nullptr;
     return hFont;
@@ -26,6 +29,7 @@ HFONT CFont::Detach()
 
 BOOL CFont::DeleteObject()
 {
+    LetGoOfContexts(true);
     if (!m_hObject)
         return FALSE;
     BOOL deleted = ::DeleteObject(m_hObject);
@@ -36,4 +40,11 @@ BOOL CFont::DeleteObject()
 int CFont::GetLogFont(LOGFONT* pLogFont) const
 {
     return ::GetObjectA(m_hObject, sizeof(LOGFONT), pLogFont);
+}
+
+void CFont::LetGoOfContexts(bool bGiveBack)
+{
+    for (CDC* pDC : m_selectedInto)
+        pDC->ForgetFont(this, bGiveBack);
+    m_selectedInto.clear();
 }

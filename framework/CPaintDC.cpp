@@ -3,13 +3,15 @@
 
 #include "CWnd.h"
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(pWnd->GetSafeHwnd())
+CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(pWnd ? pWnd->GetSafeHwnd() : nullptr)
 {
-    Attach(::BeginPaint(m_hWnd, &m_ps));
+    // Without a window there is nothing to paint: the object holds no context.
+    if (m_hWnd)
+        Attach(::BeginPaint(m_hWnd, &m_ps));
 }
 
 CPaintDC::~CPaintDC()
 {
-    Detach();
-    ::EndPaint(m_hWnd, &m_ps);
+    if (Detach())
+        ::EndPaint(m_hWnd, &m_ps);
 }

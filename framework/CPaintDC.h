@@ -6,7 +6,7 @@ class CWnd;
 
 class CPaintDC : public CDC {
 public:
-    explicit CPaintDC(CWnd* pWnd);
+    explicit CPaintDC(CWnd* pWnd);  // null, or a window object without a window: no context
     ~CPaintDC() override;
 
     PAINTSTRUCT m_ps;

@@ -189,14 +189,11 @@ class DialogOwner : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_hostWindow = CreateHostWindow(&m_record);
         m_host.SubclassWindow(m_hostWindow);
         m_child.SubclassWindow(CreateChildWindow(m_hostWindow, "BUTTON", 7, BS_PUSHBUTTON, {5, 5, 80, 30}, "Child"));
     }
-    void TearDown() override { DestroyWindow(m_hostWindow); }
 
-    HostRecord m_record;
-    HWND m_hostWindow = nullptr;
+    HostWindow m_hostWindow;
     CWnd m_host;
     CWnd m_child;
 };

@@ -1,8 +1,10 @@
 // The GDI and menu owners: what they select they give back, what they own they release, and what is
 // only lent to them (a system context, a window's system menu) they leave alone.
+#include "CClientDC.h"
 #include "CDC.h"
 #include "CFont.h"
 #include "CMenu.h"
+#include "CPaintDC.h"
 #include "CWnd.h"
 #include "TestWindows.h"
 
@@ -62,6 +64,52 @@ TEST(DeviceContext, LettingAContextGoSelectsBackTheFirstObjectReplacedOfEachKind
     DeleteObject(pen);
 }
 
+// Windows refuses to delete a font still selected into a context, and the font leaks; Wine leaves it
+// selected. The context must get its own font back before the font object deletes it.
+TEST(DeviceContext, AFontGoingWhileSelectedIsGivenBackFirst)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    const HGDIOBJ original = GetCurrentObject(dc, OBJ_FONT);
+    LOGFONT logFont = SomeFont();
+    HFONT handle = nullptr;
+    {
+        CFont font;
+        ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+        handle = font;
+        dc.SelectObject(&font);
+        ASSERT_EQ(GetCurrentObject(dc, OBJ_FONT), handle);
+    }
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), original);
+    EXPECT_EQ(GetObjectType(handle), 0u);  // deleted, not leaked
+
+    // A font given away stays where it is; its object may go, and the context later, safely.
+    HFONT givenAway = nullptr;
+    {
+        CFont font;
+        ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+        dc.SelectObject(&font);
+        givenAway = font.Detach();
+    }
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), givenAway);
+    dc.DeleteDC();
+    EXPECT_TRUE(DeleteObject(givenAway));
+}
+
+TEST(DeviceContext, WithoutAWindowAPaintContextHoldsNothingAndAClientContextIsTheScreens)
+{
+    CWnd noWindow;
+    {
+        CPaintDC nullWindow(nullptr);
+        CPaintDC objectWithoutWindow(&noWindow);
+        EXPECT_EQ(nullWindow.m_hDC, nullptr);
+        EXPECT_EQ(objectWithoutWindow.m_hDC, nullptr);
+    }
+    CClientDC screen(nullptr);
+    ASSERT_NE(screen.m_hDC, nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), GetSystemMetrics(SM_CXSCREEN));
+}
+
 // Selects a brush of its own into the context WM_ERASEBKGND lends it, and leaves it there.
 class BrushyWnd : public CWnd {
 public:
@@ -83,8 +131,7 @@ END_MESSAGE_MAP()
 
 TEST(DeviceContext, AContextLentToAHandlerComesBackAsItWasAndStillUsable)
 {
-    HostRecord record;
-    HWND window = CreateHostWindow(&record);
+    HostWindow window;
     BrushyWnd object;
     ASSERT_TRUE(object.SubclassWindow(window));
     HDC dc = GetDC(window);
@@ -95,7 +142,6 @@ TEST(DeviceContext, AContextLentToAHandlerComesBackAsItWasAndStillUsable)
     EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brushBefore);
     EXPECT_NE(GetObjectType(dc), 0u);  // lent, not deleted
     ReleaseDC(window, dc);
-    DestroyWindow(window);
 }
 
 TEST(HandleOwners, FontAndMenuAreReleasedWithTheirOwnersUnlessDetached)
@@ -124,8 +170,7 @@ TEST(HandleOwners, FontAndMenuAreReleasedWithTheirOwnersUnlessDetached)
 
 TEST(SystemMenu, ItemsAppendedThroughTheLentMenuStayWithTheWindow)
 {
-    HostRecord record;
-    HWND window = CreateHostWindow(&record);
+    HostWindow window;
     HMENU systemMenu = nullptr;
     int itemsBefore = GetMenuItemCount(GetSystemMenu(window, FALSE));
     {
@@ -142,7 +187,6 @@ TEST(SystemMenu, ItemsAppendedThroughTheLentMenuStayWithTheWindow)
     char text[64] = {};
     GetMenuStringA(systemMenu, 0x0010, text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ(text, "&About Quillbay...");
-    DestroyWindow(window);
 }
 
 }  // namespace

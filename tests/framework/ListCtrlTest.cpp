@@ -16,15 +16,12 @@ class ListCtrlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_hostWindow = CreateHostWindow(&m_record);
         HWND list = CreateChildWindow(m_hostWindow, WC_LISTVIEWA, 1000, LVS_REPORT | WS_BORDER, {10, 10, 390, 250});
         ASSERT_TRUE(m_list.SubclassWindow(list));
         m_list.InsertColumn(0, "Path", LVCFMT_LEFT, 300);
     }
-    void TearDown() override { DestroyWindow(m_hostWindow); }
 
-    HostRecord m_record;
-    HWND m_hostWindow = nullptr;
+    HostWindow m_hostWindow;
     CListCtrl m_list;
 };
 

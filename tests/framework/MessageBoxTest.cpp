@@ -110,14 +110,11 @@ class AppMessageBoxWithMainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_hostWindow = CreateHostWindow(&m_record, "Main window");
         m_main.SubclassWindow(m_hostWindow);
         m_app.m_pMainWnd = &m_main;
     }
-    void TearDown() override { DestroyWindow(m_hostWindow); }
 
-    HostRecord m_record;
-    HWND m_hostWindow = nullptr;
+    HostWindow m_hostWindow{"Main window"};
     CWnd m_main;
     CWinApp m_app;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -60,7 +61,6 @@ class MessageMapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_hostWindow = CreateHostWindow(&m_record);
         ASSERT_TRUE(m_host.SubclassWindow(m_hostWindow));
         m_mapped = CreateChildWindow(m_hostWindow, "BUTTON", kMappedButton, BS_PUSHBUTTON, {10, 10, 110, 40}, "Mapped");
         m_unmapped = CreateChildWindow(m_hostWindow, "BUTTON", kUnmappedButton, BS_PUSHBUTTON, {120, 10, 220, 40},
@@ -70,10 +70,8 @@ protected:
         m_list.InsertColumn(0, "Path", LVCFMT_LEFT, 300);
     }
 
-    void TearDown() override { DestroyWindow(m_hostWindow); }
 
-    HostRecord m_record;
-    HWND m_hostWindow = nullptr;
+    HostWindow m_hostWindow;
     HostWnd m_host;
     HWND m_mapped = nullptr;
     HWND m_unmapped = nullptr;
@@ -84,11 +82,11 @@ TEST_F(MessageMapTest, ButtonCommandReachesItsHandlerAndOtherCommandsGoOn)
 {
     SendMessageA(m_mapped, BM_CLICK, 0, 0);
     EXPECT_EQ(m_host.presses, 1);
-    EXPECT_FALSE(m_record.SawCommand(kMappedButton));
+    EXPECT_FALSE(m_hostWindow.record.SawCommand(kMappedButton));
 
     SendMessageA(m_unmapped, BM_CLICK, 0, 0);
     EXPECT_EQ(m_host.presses, 1);
-    EXPECT_TRUE(m_record.SawCommand(kUnmappedButton));
+    EXPECT_TRUE(m_hostWindow.record.SawCommand(kUnmappedButton));
 }
 
 TEST_F(MessageMapTest, PrivateMessageSentFromAnotherThreadIsHandledOnTheWindowsThread)
@@ -97,14 +95,23 @@ TEST_F(MessageMapTest, PrivateMessageSentFromAnotherThreadIsHandledOnTheWindowsT
     int marker = 0;
     const WPARAM wParam = 1;
     const LPARAM lParam = reinterpret_cast<LPARAM>(&marker);
-    std::atomic<bool> sent{false};
-    LRESULT answer = 0;
-    std::thread worker([&] {
-        answer = SendMessageA(m_hostWindow, WM_CONVERT_DONE, wParam, lParam);
-        sent = true;
+    // Shared, so that a send still blocked when the test gives up writes into something alive: it
+    // returns once the window is destroyed.
+    struct Send {
+        std::atomic<bool> done{false};
+        std::atomic<LRESULT> answer{0};
+    };
+    auto send = std::make_shared<Send>();
+    std::thread worker([send, window = static_cast<HWND>(m_hostWindow), wParam, lParam] {
+        send->answer = SendMessageA(window, WM_CONVERT_DONE, wParam, lParam);
+        send->done = true;
     });
-    bool finished = PumpUntil([&] { return sent.load(); });
-    worker.join();
+    const bool finished = PumpUntil([&] { return send->done.load(); });
+    if (finished)
+        worker.join();
+    else
+        worker.detach();
+    const LRESULT answer = send->answer;
 
     ASSERT_TRUE(finished);
     ASSERT_EQ(m_host.doneArguments.size(), 1u);
@@ -112,7 +119,7 @@ TEST_F(MessageMapTest, PrivateMessageSentFromAnotherThreadIsHandledOnTheWindowsT
     EXPECT_EQ(m_host.doneArguments[0].second, lParam);
     EXPECT_EQ(m_host.doneThread, GetCurrentThreadId());
     EXPECT_EQ(answer, 0x1234);
-    EXPECT_FALSE(m_record.SawMessage(WM_CONVERT_DONE));
+    EXPECT_FALSE(m_hostWindow.record.SawMessage(WM_CONVERT_DONE));
 }
 
 TEST_F(MessageMapTest, ListSeesItsOwnMessagesAndKeepsItsBehaviour)
@@ -131,8 +138,8 @@ TEST_F(MessageMapTest, NotificationsTheListMapsAreReflectedToItAndOthersReachThe
     m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
 
     EXPECT_EQ(m_list.insertNotifications, 1);
-    EXPECT_FALSE(m_record.SawNotify(LVN_INSERTITEM));
-    EXPECT_TRUE(m_record.SawNotify(LVN_ITEMCHANGED));
+    EXPECT_FALSE(m_hostWindow.record.SawNotify(LVN_INSERTITEM));
+    EXPECT_TRUE(m_hostWindow.record.SawNotify(LVN_ITEMCHANGED));
 }
 
 TEST_F(MessageMapTest, BeginDragIsReflectedToTheListWithItsPointAndResult)
@@ -151,7 +158,7 @@ TEST_F(MessageMapTest, BeginDragIsReflectedToTheListWithItsPointAndResult)
     ASSERT_EQ(m_list.beginDrags.size(), 1u);
     EXPECT_EQ(m_list.beginDrags[0].ptAction.x, 12);
     EXPECT_EQ(m_list.beginDrags[0].ptAction.y, -3);
-    EXPECT_FALSE(m_record.SawNotify(LVN_BEGINDRAG));
+    EXPECT_FALSE(m_hostWindow.record.SawNotify(LVN_BEGINDRAG));
 }
 
 TEST_F(MessageMapTest, DefaultPassesOnTheMessageBeingHandledEvenAfterSendingAnother)
@@ -192,8 +199,7 @@ END_MESSAGE_MAP()
 
 TEST(MessageMapChain, DerivedTableFirstThenBaseThenTheWindowsOwnProcedure)
 {
-    HostRecord record;
-    HWND window = CreateHostWindow(&record);
+    HostWindow window;
     DerivedWnd object;
     ASSERT_TRUE(object.SubclassWindow(window));
 
@@ -210,9 +216,8 @@ TEST(MessageMapChain, DerivedTableFirstThenBaseThenTheWindowsOwnProcedure)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message - WM_APP);
         EXPECT_EQ(SendMessageA(window, c.message, 0, 0), c.answer);
-        EXPECT_EQ(record.SawMessage(c.message), c.reachesOwnProcedure);
+        EXPECT_EQ(window.record.SawMessage(c.message), c.reachesOwnProcedure);
     }
-    DestroyWindow(window);
 }
 
 LRESULT CALLBACK CountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -227,8 +232,7 @@ LRESULT CALLBACK CountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
 
 TEST(WindowObjectLifetime, WindowDestroyedFirstDetachesTheObject)
 {
-    HostRecord record;
-    HWND window = CreateHostWindow(&record);
+    HostWindow window;
     TextWatcher object;
     ASSERT_TRUE(object.SubclassWindow(window));
 
@@ -240,8 +244,7 @@ TEST(WindowObjectLifetime, WindowDestroyedFirstDetachesTheObject)
 
 TEST(WindowObjectLifetime, ObjectGoneFirstLeavesAWorkingWindowWithItsOwnProcedure)
 {
-    HostRecord record;
-    HWND window = CreateHostWindow(&record);
+    HostWindow window;
     LONG_PTR ownProcedure = GetWindowLongPtrA(window, GWLP_WNDPROC);
     {
         TextWatcher object;
@@ -252,13 +255,11 @@ TEST(WindowObjectLifetime, ObjectGoneFirstLeavesAWorkingWindowWithItsOwnProcedur
     EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), ownProcedure);
     SetWindowTextA(window, "Still works");
     EXPECT_EQ(WindowTextOf(window), "Still works");
-    DestroyWindow(window);
 }
 
 TEST(WindowObjectLifetime, ObjectGoneWhileSubclassedAgainByOthersKeepsTheirChainWorking)
 {
-    HostRecord record;
-    HWND window = CreateHostWindow(&record);
+    HostWindow window;
     {
         TextWatcher object;
         ASSERT_TRUE(object.SubclassWindow(window));
@@ -266,16 +267,15 @@ TEST(WindowObjectLifetime, ObjectGoneWhileSubclassedAgainByOthersKeepsTheirChain
             SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
     }
     g_countedMessages = 0;
-    record.messages.clear();
+    window.record.messages.clear();
 
     SetWindowTextA(window, "Through the chain");
 
     EXPECT_EQ(WindowTextOf(window), "Through the chain");
     EXPECT_GT(g_countedMessages, 0);
-    EXPECT_TRUE(record.SawMessage(WM_SETTEXT));
+    EXPECT_TRUE(window.record.SawMessage(WM_SETTEXT));
     TextWatcher late;
     EXPECT_FALSE(late.SubclassWindow(window));  // our procedure is still in the chain, with no object
-    DestroyWindow(window);
 }
 
 }  // namespace

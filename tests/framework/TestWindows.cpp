@@ -39,7 +39,7 @@ bool HostRecord::SawMessage(UINT message) const { return Contains(messages, mess
 bool HostRecord::SawNotify(UINT code) const { return Contains(notifyCodes, code); }
 bool HostRecord::SawCommand(UINT id) const { return Contains(commandIds, id); }
 
-HWND CreateHostWindow(HostRecord* record, const char* title)
+HostWindow::HostWindow(const char* title) : m_hWnd(nullptr)
 {
     static bool registered = false;
     if (!registered) {
@@ -53,8 +53,15 @@ HWND CreateHostWindow(HostRecord* record, const char* title)
         windowClass.lpszClassName = kHostClass;
         registered = RegisterClassA(&windowClass) != 0;
     }
-    return CreateWindowExA(0, kHostClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 320, nullptr,
-                           nullptr, GetModuleHandleA(nullptr), record);
+    m_hWnd = CreateWindowExA(0, kHostClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 320, nullptr,
+                             nullptr, GetModuleHandleA(nullptr), &record);
+}
+
+HostWindow::~HostWindow()
+{
+    // A test may have destroyed it already.
+    if (IsWindow(m_hWnd))
+        DestroyWindow(m_hWnd);
 }
 
 HWND CreateChildWindow(HWND parent, const char* className, int id, DWORD style, RECT place, const char* text)

@@ -17,8 +17,24 @@ struct HostRecord {
     bool SawCommand(UINT id) const;
 };
 
-// A visible top-level window of a plain class whose own procedure records into *record.
-HWND CreateHostWindow(HostRecord* record, const char* title = "Host");
+// A visible top-level window of a plain class whose own procedure records into its record, destroyed
+// with the object: a test that stops early (a failed assertion) leaves no window behind that would
+// record into an object gone from the stack.
+class HostWindow {
+public:
+    explicit HostWindow(const char* title = "Host");
+    ~HostWindow();
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    operator HWND() const { return m_hWnd; }
+
+    HostRecord record;
+
+private:
+    HWND m_hWnd;
+};
+
 HWND CreateChildWindow(HWND parent, const char* className, int id, DWORD style, RECT place, const char* text = "");
 
 // Pumps this thread's messages until done() holds or a safety limit passes; returns done().

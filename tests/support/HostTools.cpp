@@ -8,6 +8,13 @@
 
 #include <cstdlib>
 
+namespace {
+
+// Far above what any check of the suites takes, even on a busy machine.
+const DWORD kHostToolLimitMilliseconds = 300000;
+
+}  // namespace
+
 std::string UnixPathOf(const std::string& windowsPath)
 {
     // Wine's own export; a test that needs it runs nowhere else.
@@ -59,8 +66,12 @@ HostToolResult RunHostTool(const std::string& shellCommand)
         return {-1, "cannot start /bin/sh"};
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    while (!FileExists(work.Path("code")))
+    const DWORD start = GetTickCount();
+    while (!FileExists(work.Path("code"))) {
+        if (GetTickCount() - start > kHostToolLimitMilliseconds)
+            return {-1, "no result after " + std::to_string(kHostToolLimitMilliseconds / 1000) + " s: " + shellCommand};
         Sleep(10);
+    }
 
     std::string code = ReadFileBytes(work.Path("code"));
     return {code.empty() ? -1 : std::atoi(code.c_str()), ReadFileBytes(work.Path("output"))};

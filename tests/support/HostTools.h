@@ -7,7 +7,8 @@ struct HostToolResult {
     std::string output;  // standard output and standard error together
 };
 
-// Runs a /bin/sh command line on the host and waits for it.
+// Runs a /bin/sh command line on the host and waits for it, for five minutes at most; a tool that
+// takes longer gives exit code -1 and says so in its output.
 HostToolResult RunHostTool(const std::string& shellCommand);
 
 // The host path of a Windows path, for handing files to host tools.

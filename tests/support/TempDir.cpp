@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <stdexcept>
 
 namespace {
 
@@ -34,16 +35,22 @@ void RemoveTree(const std::string& dir)
 TempDir::TempDir()
 {
     static std::atomic<unsigned> s_counter{0};
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    for (;;) {
-        char name[MAX_PATH];
-        wsprintfA(name, "%squillbay-test-%lu-%u", base, GetCurrentProcessId(), s_counter++);
-        if (CreateDirectoryA(name, nullptr)) {
+    char base[MAX_PATH + 1];
+    const DWORD baseLength = GetTempPathA(sizeof base, base);
+    if (baseLength == 0 || baseLength >= sizeof base)
+        throw std::runtime_error("TempDir: no usable temporary folder");
+    // Names left by an earlier process of the same id are skipped; any other failure is final.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string name = std::string(base) + "quillbay-test-" + std::to_string(GetCurrentProcessId()) +
+                                 "-" + std::to_string(s_counter++);
+        if (CreateDirectoryA(name.c_str(), nullptr)) {
             m_path = name;
             return;
         }
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            throw std::runtime_error("TempDir: cannot make " + name + ": error " + std::to_string(GetLastError()));
     }
+    throw std::runtime_error(std::string("TempDir: every name tried under ") + base + " exists");
 }
 
 TempDir::~TempDir()

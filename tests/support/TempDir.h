@@ -4,6 +4,7 @@
 
 class TempDir {
 public:
+    // Throws when no folder can be made: GoogleTest reports it as the test's failure.
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
