@@ -144,7 +144,7 @@ int CConvertWorker::RunConversion()
 
     PdfRun pdf;
     if (!pdf.Open(m_strOutputPath)) {
-        ReportWithPath(kPdfCreationError, m_strOutputPath);
+        ReportWithPath(kPdfCreationError, static_cast<LPCTSTR>(m_strOutputPath));
         return 0;
     }
 
@@ -166,7 +166,7 @@ int CConvertWorker::RunConversion()
     }
 
     if (!pdf.Finish() && nResult == 1) {
-        ReportWithPath(kPdfWritingError, m_strOutputPath);
+        ReportWithPath(kPdfWritingError, static_cast<LPCTSTR>(m_strOutputPath));
         return 0;
     }
     if (nResult == 1 && !m_bStop) {
@@ -220,22 +220,25 @@ void CConvertWorker::ReportItemFailure(ItemOutcome outcome, const CString& strPa
 {
     switch (outcome) {
     case ItemOutcome::LoadFailed:
-        ReportWithPath(kImageLoadError, strPath);
+        ReportWithPath(kImageLoadError, static_cast<LPCTSTR>(strPath));
         break;
     case ItemOutcome::Refused:
-        ReportWithPath(kPdfAddingError, strPath);
+        ReportWithPath(kPdfAddingError, static_cast<LPCTSTR>(strPath));
         break;
     case ItemOutcome::WriteFailed:
-        ReportWithPath(kPdfWritingError, m_strOutputPath);
+        ReportWithPath(kPdfWritingError, static_cast<LPCTSTR>(m_strOutputPath));
         break;
     case ItemOutcome::Added:
         break;
     }
 }
 
-void CConvertWorker::ReportWithPath(LPCTSTR pszFormat, const CString& strPath)
+void CConvertWorker::ReportWithPath(LPCTSTR pszFormat, ...)
 {
+    va_list args;
+    va_start(args, pszFormat);
     CString strText;
-    strText.Format(pszFormat, static_cast<LPCTSTR>(strPath));
+    strText.FormatV(pszFormat, args);
+    va_end(args);
     SetStatusText(strText);
 }

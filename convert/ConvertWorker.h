@@ -48,7 +48,8 @@ private:
     CString ReadItemPath(int nItem) const;
     void SetProgressPos(int nPos) const;
     void ReportItemFailure(ItemOutcome outcome, const CString& strPath);
-    void ReportWithPath(LPCTSTR pszFormat, const CString& strPath);
+    // printf-style, so that the compiler checks each status text against its argument.
+    void ReportWithPath(LPCTSTR pszFormat, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)));
 
     CString m_strOutputPath;
     HWND m_hList;      // the list whose column-0 texts are the input paths
