@@ -6,12 +6,11 @@
 //                                       peak memory of one decode above the idle process
 #include "JpegDecoder.h"
 #include "JpegImage.h"
+#include "PeakMemory.h"
 
 #include <windows.h>
-#include <psapi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,49 +68,18 @@ int RunTimes(int rounds, int fileCount, char** files)
     return 0;
 }
 
-size_t PrivateBytes()
-{
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PagefileUsage;
-}
-
-// Wine works out a process's peak figures only when they are asked for, so the peak is found by
-// sampling the current figure from a second thread while the decode runs.
-struct PeakSampler {
-    std::atomic<bool> running{true};
-    std::atomic<size_t> peak{0};
-
-    static DWORD WINAPI Run(void* self)
-    {
-        PeakSampler* sampler = static_cast<PeakSampler*>(self);
-        while (sampler->running) {
-            size_t now = PrivateBytes();
-            if (now > sampler->peak)
-                sampler->peak = now;
-            Sleep(0);
-        }
-        return 0;
-    }
-};
-
 size_t PeakAboveIdle(const char* path, JpegDecodeMode mode)
 {
     size_t idle = PrivateBytes();
-    PeakSampler sampler;
-    sampler.peak = idle;
-    HANDLE thread = CreateThread(nullptr, 0, PeakSampler::Run, &sampler, 0, nullptr);
+    CPeakSampler sampler;
     JpegFacts facts;
     bool decoded = DecodeJpegFile(path, mode, &facts);
-    sampler.running = false;
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
+    size_t peak = sampler.Finish();
     if (!decoded) {
         std::fprintf(stderr, "cannot decode %s\n", path);
         std::exit(2);
     }
-    return sampler.peak - idle;
+    return peak - idle;
 }
 
 // One decode in a fresh process, so that what the heap keeps from it counts as well.
