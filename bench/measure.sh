@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The benchmark's measurements and report; bench/run.sh runs it inside Wine's environment.
+#
+#   bench/measure.sh BUILD RUNS BATCH LARGE_BATCH
+set -euo pipefail
+build=$1 runs=$2 batch=$3 large=$4
+out=$(realpath "$build")/bench-out
+mkdir -p "$out"
+inspect_bench=$(realpath "$build/bench/inspect_bench.exe")
+convert_bench=$(realpath "$build/bench/convert_bench.exe")
+photos=("$batch"/photo-*.jpg)
+large_photos=("$large"/photo-*.jpg)
+
+winpath() { echo "Z:$(realpath "$1" | tr / '\\')"; }
+# The minimum and the median of the numbers on standard input.
+min_median() {
+  sort -g | awk '{ v[NR] = $1 } END { printf "%s %s\n", v[1], NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f\n", a / b }'; }
+# The value after a key on convert_bench's figures line.
+figure() { awk -v key="$1" '{ for (i = 1; i < NF; ++i) if ($i == key) { print $(i + 1); exit } }'; }
+
+# The conversion of one list, as the program does it; its figures line, then the whole process's
+# seconds and largest resident size in KiB on a second line.
+run_quillbay() {  # list output.pdf
+  rm -f "$2"
+  local line
+  line=$(/usr/bin/time -f "%e %M" -o "$out/time.txt" wine "$convert_bench" "$(winpath "$(dirname "$2")")\\$(basename "$2")" "$(winpath "$1")")
+  echo "$line"
+  cat "$out/time.txt"
+  case $line in *'status "Convert OK! ('*) ;; *) echo "quillbay's conversion failed: $line" >&2; exit 1 ;; esac
+}
+
+echo "== JPEG inspection against a full-size decode (median of 5 rounds) =="
+inspection=$(wine "$inspect_bench" time 5 "$(winpath "${photos[0]}")" "$(winpath "${photos[50]}")" \
+  "$(winpath "${photos[100]}")")
+echo "$inspection"
+inspection_ratio=$(echo "$inspection" | sed -n 's/^all files:.*ratio \([0-9.]*\)$/\1/p')
+echo
+echo "== Peak memory of inspecting one 24-megapixel photo =="
+wine "$inspect_bench" memory inspect "$(winpath "${large_photos[0]}")"
+wine "$inspect_bench" memory full "$(winpath "${large_photos[0]}")"
+
+for p in "${photos[@]}"; do winpath "$p"; done >"$out/batch.txt"
+for p in "${large_photos[@]}"; do winpath "$p"; done >"$out/large.txt"
+bytes=$(cat "${photos[@]}" | wc -c)  # also warms the file cache
+echo
+echo "== One PDF of ${#photos[@]} photos ($(ratio "$bytes" 1e6) MB), $runs runs of each side, warm caches =="
+: >"$out/cat.txt"; : >"$out/img2pdf.txt"; : >"$out/quillbay.txt"
+for _ in $(seq "$runs"); do
+  /usr/bin/time -f "%e %M" -o "$out/time.txt" cat "${photos[@]}" >/dev/null
+  cat "$out/time.txt" >>"$out/cat.txt"
+  rm -f "$out/img2pdf.pdf"
+  /usr/bin/time -f "%e %M" -o "$out/time.txt" img2pdf -o "$out/img2pdf.pdf" "${photos[@]}"
+  cat "$out/time.txt" >>"$out/img2pdf.txt"
+  run_quillbay "$out/batch.txt" "$out/quillbay.pdf" | paste -sd ' ' >>"$out/quillbay.txt"
+done
+
+read -r cat_min cat_med < <(cut -d' ' -f1 "$out/cat.txt" | min_median)
+read -r img_min img_med < <(cut -d' ' -f1 "$out/img2pdf.txt" | min_median)
+read -r q_min q_med < <(figure ms <"$out/quillbay.txt" | awk '{ print $1 / 1000 }' | min_median)
+read -r qp_min qp_med < <(awk '{ print $(NF - 1) }' "$out/quillbay.txt" | min_median)
+cat_kib=$(cut -d' ' -f2 "$out/cat.txt" | sort -g | tail -n 1)
+img_kib=$(cut -d' ' -f2 "$out/img2pdf.txt" | sort -g | tail -n 1)
+qp_kib=$(awk '{ print $NF }' "$out/quillbay.txt" | sort -g | tail -n 1)
+peak=$(figure peak-MiB <"$out/quillbay.txt" | sort -g | tail -n 1)
+idle=$(figure idle-MiB <"$out/quillbay.txt" | sort -g | tail -n 1)
+mib() { awk -v k="$1" 'BEGIN { printf "%.0f MiB", k / 1024 }'; }
+printf '%-26s %9s %9s   %s\n' "" "min s" "median s" "peak memory" \
+  "read limit (cat)" "$cat_min" "$cat_med" "$(mib "$cat_kib") resident" \
+  "img2pdf" "$img_min" "$img_med" "$(mib "$img_kib") resident" \
+  "quillbay, the batch" "$q_min" "$q_med" "$peak MiB private bytes (idle process $idle)" \
+  "quillbay, whole process" "$qp_min" "$qp_med" "$(mib "$qp_kib") resident, Wine's start included"
+awk -v s="$q_med" -v n="${#photos[@]}" -v b="$bytes" \
+  'BEGIN { printf "quillbay (median): %.1f pages/s, %.1f MB/s\n", n / s, b / 1e6 / s }'
+echo "quillbay / img2pdf: $(ratio "$q_min" "$img_min") of the minimums, $(ratio "$q_med" "$img_med") of the medians"
+echo "quillbay / read limit: $(ratio "$q_min" "$cat_min") of the minimums, $(ratio "$q_med" "$cat_med") of the medians"
+
+echo
+echo "== Checks of the last run's PDFs =="
+pages_ours=$(qpdf --show-npages "$out/quillbay.pdf")
+pages_theirs=$(qpdf --show-npages "$out/img2pdf.pdf")
+[ "$pages_ours" = "$pages_theirs" ] || { echo "page counts differ: quillbay $pages_ours, img2pdf $pages_theirs" >&2; exit 1; }
+echo "both PDFs have $pages_ours pages"
+"$(dirname "$0")/check_pdf.py" "$out/quillbay.pdf" "${photos[@]}"
+qpdf --check "$out/quillbay.pdf" >/dev/null
+echo "quillbay.pdf passes qpdf --check"
+
+echo
+echo "== Peak memory of converting ${#large_photos[@]} 24-megapixel photos =="
+large_figures=$(run_quillbay "$out/large.txt" "$out/large.pdf" | head -n 1)
+echo "quillbay: $large_figures"
+rm -f "$out/large.pdf"
+
+echo
+echo "ratio quillbay/img2pdf $(ratio "$q_med" "$img_med")"
+echo "ratio inspection/full-decode $inspection_ratio"
+echo "peak quillbay MiB $peak"
