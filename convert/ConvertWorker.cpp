@@ -149,10 +149,14 @@ int CConvertWorker::RunConversion()
     }
 
     int nResult = 1;
+    CLookAheadRun lookAhead(&m_lookAhead, &m_bStop);
     for (int nItem = 0; nItem < nItems; ++nItem) {
         // Read when its turn comes: a row moved meanwhile is taken where it stands now.
         const CString strPath = ReadItemPath(nItem);
-        const ItemOutcome outcome = ConvertItem(strPath);
+        // The next row as it stands now, for the look-ahead; it is read again when its turn comes.
+        if (nItem + 1 < nItems && !m_bStop)
+            m_lookAhead.Offer(nItem + 1, ReadItemPath(nItem + 1));
+        const ItemOutcome outcome = ConvertItem(nItem, strPath);
         if (outcome != ItemOutcome::Added) {
             ReportItemFailure(outcome, strPath);
             nResult = 0;
@@ -164,6 +168,7 @@ int CConvertWorker::RunConversion()
             break;
         }
     }
+    m_lookAhead.End();
 
     if (!pdf.Finish() && nResult == 1) {
         ReportWithPath(kPdfWritingError, static_cast<LPCTSTR>(m_strOutputPath));
@@ -178,12 +183,12 @@ int CConvertWorker::RunConversion()
     return nResult;
 }
 
-CConvertWorker::ItemOutcome CConvertWorker::ConvertItem(const CString& strPath)
+CConvertWorker::ItemOutcome CConvertWorker::ConvertItem(int nItem, const CString& strPath)
 {
-    CJpegImage image;
-    if (!image.Load(strPath))
+    const CJpegImage* pImage = m_lookAhead.Load(nItem, strPath);
+    if (!pImage)
         return ItemOutcome::LoadFailed;
-    return AddPage(strPath, image);
+    return AddPage(strPath, *pImage);
 }
 
 CConvertWorker::ItemOutcome CConvertWorker::AddPage(const CString& strPath, const CJpegImage& image)

@@ -2,6 +2,7 @@
 #pragma once
 #include "CString.h"
 #include "EventWorker.h"
+#include "LookAhead.h"
 
 #include <windows.h>
 
@@ -41,9 +42,12 @@ protected:
     void SetStatusText(LPCTSTR pszText);
     // Adds the inspected picture at strPath as the next page.
     virtual ItemOutcome AddPage(const CString& strPath, const CJpegImage& image);
+    // Waits until the look-ahead has inspected what it was offered, so that a test can change
+    // things after it.
+    void WaitForLookAhead() { m_lookAhead.WaitUntilIdle(); }
 
 private:
-    ItemOutcome ConvertItem(const CString& strPath);
+    ItemOutcome ConvertItem(int nItem, const CString& strPath);
     int CountItems() const;
     CString ReadItemPath(int nItem) const;
     void SetProgressPos(int nPos) const;
@@ -56,4 +60,5 @@ private:
     HWND m_hDialog;    // receives WM_CONVERT_DONE
     HWND m_hStatus;    // the status line
     HWND m_hProgress;  // receives PBM_SETPOS
+    CLookAhead m_lookAhead;  // inspects the next item while this one is done
 };

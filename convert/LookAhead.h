@@ -46,3 +46,18 @@ private:
     HANDLE m_hThread;
     CJpegImage m_image;  // a picture loaded at its turn
 };
+
+// A run's look-ahead, begun here and ended however the run ends, an escaping exception included.
+class CLookAheadRun {
+public:
+    CLookAheadRun(CLookAhead* pLookAhead, const std::atomic<BOOL>* pStop) : m_pLookAhead(pLookAhead)
+    {
+        m_pLookAhead->Begin(pStop);
+    }
+    ~CLookAheadRun() { m_pLookAhead->End(); }
+    CLookAheadRun(const CLookAheadRun&) = delete;
+    CLookAheadRun& operator=(const CLookAheadRun&) = delete;
+
+private:
+    CLookAhead* m_pLookAhead;
+};

@@ -1,13 +1,20 @@
-// The look-ahead on its own: when a verdict found ahead is used, when the picture is inspected again
-// at its turn, and that nothing is looked at after a stop or outlives its run.
+// The look-ahead on its own (when a verdict found ahead is used, when the picture is inspected again
+// at its turn, that nothing is looked at after a stop or outlives its run) and in whole runs against
+// real windows, with a row moved or a file replaced after its look-ahead.
+#include "ConversionWindows.h"
+#include "ConvertWorker.h"
 #include "FileBytes.h"
 #include "HostTools.h"
 #include "LookAhead.h"
+#include "PdfChecks.h"
 #include "TempDir.h"
+#include "TestEvent.h"
+#include "WindowPump.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -187,6 +194,124 @@ TEST_F(LookAheadTest, EveryItemGetsItsOwnPictureWhoeverInspectedIt)
             EXPECT_EQ(SizeOf(lookAhead.Load(i, rows[i].c_str())), sizes[i]) << "row " << i;
         }
         lookAhead.End();
+    }
+}
+
+// Pauses the run after a page once the look-ahead has inspected the next item, so that the test
+// changes things after the look-ahead and before that item's turn.
+class PausingWorker : public CConvertWorker {
+public:
+    ~PausingWorker() override { StopThread(); }
+
+    void PauseAfter(int nPage)
+    {
+        m_nPage = 0;
+        m_nPauseAfter = nPage;
+    }
+    TestEvent paused, resume;
+
+protected:
+    ItemOutcome AddPage(const CString& strPath, const CJpegImage& image) override
+    {
+        const ItemOutcome outcome = CConvertWorker::AddPage(strPath, image);
+        if (m_nPage++ == m_nPauseAfter) {
+            WaitForLookAhead();
+            paused.Set();
+            resume.Wait();
+        }
+        return outcome;
+    }
+
+private:
+    std::atomic<int> m_nPage{0};
+    std::atomic<int> m_nPauseAfter{-1};
+};
+
+class LookAheadInARun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        worker.SetWindows(windows.dialog, windows.progress.get(), windows.status);
+        ASSERT_TRUE(worker.StartThread(0));
+        for (const char* name : {"red.jpg", "blue.jpg", "rgb-13x7.jpg"})
+            ASSERT_TRUE(WriteFileBytes(dir.Path(name), ReadFileBytes(FixturePath(name))));
+    }
+
+    // Runs rows into output, doing change while the run stands after page 0.
+    void RunChangingAfterFirstPage(const std::vector<std::string>& rows, const std::string& output,
+                                   const std::function<void()>& change)
+    {
+        windows.SetRows(rows);
+        windows.reports.clear();
+        windows.progress->positions.clear();
+        worker.PauseAfter(0);
+        ASSERT_TRUE(worker.StartConvert(windows.list.get(), output.c_str()));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return worker.paused.IsSet(); }, worker.paused.Handle()));
+        change();
+        worker.resume.Set();
+        ASSERT_TRUE(windows.PumpUntilReports(1));
+        EXPECT_EQ(QpdfFaults(output), "");
+    }
+
+    TempDir dir;
+    PausingWorker worker;  // before the windows, so that the windows go first, as in the dialog
+    ConversionWindows windows{worker};
+    const std::string red = dir.Path("red.jpg");      // 40x30
+    const std::string blue = dir.Path("blue.jpg");    // 20x10
+    const std::string odd = dir.Path("rgb-13x7.jpg");  // 13x7
+};
+
+TEST_F(LookAheadInARun, RowMovedAfterItsLookAheadIsTakenWhereItStandsAtItsTurn)
+{
+    // Blue turned on its side: a file of blue's size and write time, so only its text tells it apart.
+    const std::string tall = dir.Path("tall.jpg");
+    std::string bytes = ReadFileBytes(blue);
+    const size_t frame = bytes.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    std::swap_ranges(bytes.begin() + frame + 5, bytes.begin() + frame + 7, bytes.begin() + frame + 7);
+    FILETIME time;
+    ASSERT_TRUE(WriteFileBytes(tall, bytes) && GetWriteTime(blue, &time) && SetWriteTime(tall, time));
+
+    const std::string output = dir.Path("moved.pdf");
+    RunChangingAfterFirstPage({red, blue, odd, tall}, output, [&] {
+        // The last row dragged to the second place, where the look-ahead has seen blue.
+        windows.list->DeleteItem(3);
+        windows.list->InsertItem(1, tall.c_str());
+    });
+
+    EXPECT_EQ(windows.StatusText(), "Convert OK! (4 files)");
+    EXPECT_EQ(windows.progress->positions, (std::vector<int>{0, 0, 25, 50, 75, 0}));
+    EXPECT_EQ(PageSizes(output), (std::vector<std::string>{"40x30", "10x20", "20x10", "13x7"}));
+}
+
+TEST_F(LookAheadInARun, FileReplacedAfterItsLookAheadIsInspectedAgain)
+{
+    const std::string wide = ReadFileBytes(FixturePath("rgb-baseline.jpg"));  // 96x64
+    const struct {
+        const char* name;
+        std::function<bool()> replace;  // the second row's file
+        const char* status;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {"by another picture", [&] { return WriteFileBytes(blue, wide); }, "Convert OK! (3 files)",
+         {"40x30", "96x64", "13x7"}},
+        {"by bytes of its size that are no picture", [&] { return Spoil(blue, false); },
+         "Image load error! : ", {"40x30"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(blue, ReadFileBytes(FixturePath("blue.jpg"))));
+        const std::string output = dir.Path(std::string(c.name) + ".pdf");
+        RunChangingAfterFirstPage({red, blue, odd}, output, [&] { ASSERT_TRUE(c.replace()); });
+
+        const std::string status = c.status;
+        EXPECT_EQ(windows.StatusText(), status == "Image load error! : " ? status + blue : status);
+        EXPECT_EQ(PageSizes(output), c.pages);
+        const std::vector<ImageStream> streams = ImageStreams(ReadFileBytes(output));
+        ASSERT_EQ(streams.size(), c.pages.size());
+        if (streams.size() > 1) {
+            EXPECT_EQ(streams[1].bytes, wide);
+        }
     }
 }
 
