@@ -7,6 +7,7 @@
 // The figures come on one line, for the benchmark script to read:
 //   pages N bytes B ms T pages/s P MB/s M idle-MiB I peak-MiB K status "TEXT"
 #include "CListCtrl.h"
+#include "Clock.h"
 #include "CProgressCtrl.h"
 #include "ConvertMessages.h"
 #include "ConvertWorker.h"
@@ -24,18 +25,6 @@ namespace {
 
 const char kHostClass[] = "QuillbayBenchHost";
 const double kMiB = 1024.0 * 1024.0;
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // What the host window learns from the worker's completion message.
 struct Completion {

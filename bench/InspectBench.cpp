@@ -6,6 +6,7 @@
 //                                       peak memory of one decode above the idle process
 #include "JpegDecoder.h"
 #include "JpegImage.h"
+#include "Clock.h"
 #include "PeakMemory.h"
 
 #include <windows.h>
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 double TimeDecode(const char* path, JpegDecodeMode mode)
 {

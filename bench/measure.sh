@@ -58,7 +58,7 @@ done
 
 read -r cat_min cat_med < <(cut -d' ' -f1 "$out/cat.txt" | min_median)
 read -r img_min img_med < <(cut -d' ' -f1 "$out/img2pdf.txt" | min_median)
-read -r q_min q_med < <(figure ms <"$out/quillbay.txt" | awk '{ print $1 / 1000 }' | min_median)
+read -r q_min q_med < <(figure ms <"$out/quillbay.txt" | awk '{ printf "%.2f\n", $1 / 1000 }' | min_median)
 read -r qp_min qp_med < <(awk '{ print $(NF - 1) }' "$out/quillbay.txt" | min_median)
 cat_kib=$(cut -d' ' -f2 "$out/cat.txt" | sort -g | tail -n 1)
 img_kib=$(cut -d' ' -f2 "$out/img2pdf.txt" | sort -g | tail -n 1)
