@@ -45,7 +45,9 @@ constexpr long kMaxDecoderMemory = 512L << 20;
 // The work bound: libjpeg passes over every block of a scan's components for each scan, so a file
 // of thousands of tiny scans costs thousands of passes. An inspection may visit
 // kWorkPassesPerBlock times the frame's blocks plus kWorkSpareVisits blocks in all; the scan that
-// would pass that is refused before it is decoded.
+// would pass that is refused before it is decoded. Encoders write about 10 scans, which visit each
+// block 4 to 6 times; the passes allowed beyond that and the spare visits, spent on the cheapest
+// scans there are, cost well under a second more than a real photo of the same size.
 constexpr unsigned long long kWorkPassesPerBlock = 16;
 constexpr unsigned long long kWorkSpareVisits = 1ull << 26;
 
