@@ -1,4 +1,4 @@
-// Pixels as they reached the Xvfb screen.
+// Pixels a control painted, and whole-screen shots for a person to look at.
 #include "ScreenCapture.h"
 
 #include "HostTools.h"
@@ -8,8 +8,6 @@ Pixels CaptureClient(HWND hWnd)
     Pixels pixels;
     RECT client = {};
     GetClientRect(hWnd, &client);
-    POINT origin = {0, 0};
-    ClientToScreen(hWnd, &origin);
     pixels.width = client.right;
     pixels.height = client.bottom;
     if (pixels.width <= 0 || pixels.height <= 0)
@@ -24,11 +22,14 @@ Pixels CaptureClient(HWND hWnd)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    // Read from the window's own context: what the control painted, whether or not the display
+    // server has been sent it yet (under load Wine hands painted areas to X a little later).
+    UpdateWindow(hWnd);
+    HDC window = GetDC(hWnd);
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP section = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previous = SelectObject(memory, section);
-    BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, origin.x, origin.y, SRCCOPY);
+    BitBlt(memory, 0, 0, pixels.width, pixels.height, window, 0, 0, SRCCOPY);
     GdiFlush();
     const auto* quads = static_cast<const RGBQUAD*>(bits);
     pixels.colours.reserve(static_cast<size_t>(pixels.width) * pixels.height);
@@ -37,7 +38,7 @@ Pixels CaptureClient(HWND hWnd)
     SelectObject(memory, previous);
     DeleteObject(section);
     DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(hWnd, window);
     return pixels;
 }
 

@@ -1,5 +1,5 @@
-// Pixels as they reached the Xvfb screen: a control's client area read back from the screen, and
-// whole-screen shots kept beside the test output for a person to look at.
+// Pixels a control painted, read back from its own device context, and whole-screen shots kept
+// beside the test output for a person to look at.
 #pragma once
 #include <windows.h>
 
@@ -14,7 +14,7 @@ struct Pixels {
     COLORREF At(int x, int y) const { return colours[static_cast<size_t>(y) * width + x]; }
 };
 
-// The window's client area as it is on the screen now.
+// The window's client area as it has painted it, pending paints done first.
 Pixels CaptureClient(HWND hWnd);
 
 // Saves the whole screen as CONTROLS_SCREENSHOT_DIR/<name>.png; an empty string, or what went wrong.
