@@ -5,6 +5,7 @@
 #include "CMenu.h"
 #include "CPaintDC.h"
 #include "CWinApp.h"
+#include "ConvertMessages.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
@@ -17,15 +18,21 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_BN_CLICKED(IDC_SAVE_PDF, OnSaveToPdf)
     ON_BN_CLICKED(IDC_DELETE_ALL, OnDeleteAll)
     ON_BN_CLICKED(IDC_SORT_FILES, OnSortFiles)
+    ON_MESSAGE(WM_CONVERT_DONE, OnConvertDone)
 END_MESSAGE_MAP()
 
-CMainDlg::CMainDlg(CWnd* pParent) : CDialog(IDD_MAIN, pParent)
+// LoadIcon gives the standard large size and a shared icon that nobody destroys.
+CMainDlg::CMainDlg(CWnd* pParent)
+    : CDialog(IDD_MAIN, pParent), m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
 {
-    m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME)
-                          : ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
 }
 
-CMainDlg::~CMainDlg() {}
+CMainDlg::~CMainDlg()
+{
+    // The windows are gone by now, so the worker's messages to them return at once; a page in
+    // progress is finished and the PDF closed while this waits (at most the worker's grace period).
+    m_worker.StopThread();
+}
 
 void CMainDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -55,6 +62,10 @@ BOOL CMainDlg::OnInitDialog()
     RECT client;
     m_list.GetClientRect(&client);
     m_list.InsertColumn(0, "Path", LVCFMT_LEFT, client.right - client.left - 5);
+
+    CWnd* status = GetDlgItem(IDC_STATUS);
+    m_worker.SetWindows(m_hWnd, &m_progress, status ? status->m_hWnd : nullptr);
+    m_worker.StartThread(0);
     return TRUE;
 }
 
@@ -69,8 +80,13 @@ void CMainDlg::OnSysCommand(UINT nID, LPARAM lParam)
         about.DoModal();
         return;
     }
-    if (nID == SC_CLOSE)
+    if (nID == SC_CLOSE) {
+        // Closing during a job: the run ends after the page it is on, so that the PDF is finished
+        // with the pages written rather than cut off.
+        if (m_worker.m_bBusy)
+            m_worker.RequestStop();
         EndDialog(IDOK);
+    }
     CDialog::OnSysCommand(nID, lParam);
 }
 

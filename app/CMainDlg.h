@@ -2,13 +2,14 @@
 // and the wiring of the list, the progress bar and the conversion worker.
 #pragma once
 #include "CDialog.h"
-#include "CListCtrl.h"
-#include "CProgressCtrl.h"
+#include "ConvertWorker.h"
+#include "PercentProgressCtrl.h"
+#include "ReorderListCtrl.h"
 
 class CMainDlg : public CDialog {
 public:
     explicit CMainDlg(CWnd* pParent = nullptr);
-    // Ends the worker's thread before the controls' objects go (see the teardown in ARCHITECTURE.md).
+    // Ends the worker's thread first, so that nothing of the worker outlasts the dialog's members.
     ~CMainDlg() override;
 
     // 1 when the text from the last dot of the whole name is ".jpg" or ".jpeg", in any case.
@@ -16,13 +17,17 @@ public:
     // Sorts rows nLow..nHigh (-1: the last row) of the list by the text of column nCol, moving whole
     // rows inside the control; FALSE when there was nothing to do.
     BOOL SortListRows(int nCol, int nLow, int nHigh);
+    // Tells the user why the Open dialog of Add Files failed (CommDlgExtendedError's code); nothing
+    // for 0, which is Cancel.
+    static void ReportAddFilesFailure(DWORD dwError);
     // Add Files, Save to PDF, Sort Files and Delete All; Convert and the list stay as they are.
     void EnableCommandButtons(BOOL bEnable);
 
     // Members in this order: constructed in it, destroyed in the reverse.
-    CProgressCtrl m_progress;
-    CListCtrl m_list;
-    HICON m_hIcon;
+    CConvertWorker m_worker;
+    CPercentProgressCtrl m_progress;
+    CReorderListCtrl m_list;  // its rows are the input pictures, in page order
+    HICON m_hIcon;            // the program's icon; shared, never destroyed
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -20,6 +20,12 @@ void CMainDlg::OnSaveToPdf()
 
 void CMainDlg::OnConvert()
 {
+    if (m_worker.m_bBusy) {
+        // Stopping: the other buttons stay off until the worker reports the job's end.
+        m_worker.RequestStop();
+        SetDlgItemText(IDC_CONVERT, "Convert");
+        return;
+    }
     if (m_list.GetItemCount() == 0) {
         ::MessageBeep(0xFFFFFFFF);
         return;
@@ -38,6 +44,7 @@ void CMainDlg::OnConvert()
     }
     SetDlgItemText(IDC_CONVERT, "Stop");
     EnableCommandButtons(FALSE);
+    m_worker.StartConvert(&m_list, path);
 }
 
 void CMainDlg::EnableCommandButtons(BOOL bEnable)
@@ -50,6 +57,12 @@ LRESULT CMainDlg::OnConvertDone(WPARAM, LPARAM)
 {
     EnableCommandButtons(TRUE);
     SetDlgItemText(IDC_CONVERT, "Convert");
-    ::MessageBeep(0xFFFFFFFF);
+    // A stop asked for counts even when the run had already added its last page.
+    if (m_worker.m_nResult > 0 && !m_worker.m_bStop) {
+        AfxMessageBox("OK", MB_ICONEXCLAMATION);
+        m_list.DeleteAllItems();
+    } else {
+        ::MessageBeep(0xFFFFFFFF);
+    }
     return 0;
 }

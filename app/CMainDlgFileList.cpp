@@ -14,14 +14,31 @@
 
 namespace {
 
-// Room for the names of the Open dialog's answer. The dialog moves a larger selection to a buffer
-// of its own, so this is only where it starts.
-const DWORD kAddFilesBufferSize = 4096;
+// Room for the names of the Open dialog's answer: a few thousand names typed or pasted. A larger
+// selection made in the dialog's view moves to a buffer of the dialog's own as it grows.
+const DWORD kAddFilesBufferSize = 256 * 1024;
 
 const unsigned char* Bytes(LPCTSTR text)
 {
     return reinterpret_cast<const unsigned char*>(text);
 }
+
+// Appending many rows with redrawing on repaints the list for each one (under Wine about 50 ms a
+// row): the list is drawn once, when all are in.
+class BulkAppend {
+public:
+    explicit BulkAppend(CListCtrl& list) : m_list(list) { m_list.SendMessage(WM_SETREDRAW, FALSE); }
+    ~BulkAppend()
+    {
+        m_list.SendMessage(WM_SETREDRAW, TRUE);
+        m_list.Invalidate();
+    }
+    BulkAppend(const BulkAppend&) = delete;
+    BulkAppend& operator=(const BulkAppend&) = delete;
+
+private:
+    CListCtrl& m_list;
+};
 
 }  // namespace
 
@@ -49,26 +66,35 @@ void CMainDlg::OnAddFiles()
     dialog.m_ofn.nMaxFile = kAddFilesBufferSize;
     dialog.m_ofn.lpstrInitialDir = s_strLastAddPath;
     if (dialog.DoModal() != IDOK) {
-        // Cancel leaves no error; anything else the user must hear of, not lose the selection silently.
-        DWORD error = ::CommDlgExtendedError();
-        if (error == FNERR_BUFFERTOOSMALL) {
-            AfxMessageBox("The selection is too large to be added at once.\n"
-                          "Please add the files in smaller groups.");
-        } else if (error != 0) {
-            CString text;
-            text.Format("The Open dialog failed (error 0x%04lX). No files were added.", error);
-            AfxMessageBox(text);
-        }
+        ReportAddFilesFailure(::CommDlgExtendedError());
         return;
     }
 
     BeginWaitCursor();
     int row = m_list.GetItemCount();
-    for (POSITION pos = dialog.GetStartPosition(); pos;)
-        m_list.InsertItem(row++, dialog.GetNextPathName(pos));
+    {
+        BulkAppend append(m_list);
+        for (POSITION pos = dialog.GetStartPosition(); pos;)
+            m_list.InsertItem(row++, dialog.GetNextPathName(pos));
+    }
     POSITION first = dialog.GetStartPosition();
     s_strLastAddPath = dialog.GetNextPathName(first);
     EndWaitCursor();
+}
+
+void CMainDlg::ReportAddFilesFailure(DWORD dwError)
+{
+    // Cancel leaves no error; a failure the user must hear of, rather than lose the selection silently.
+    if (dwError == 0)
+        return;
+    if (dwError == FNERR_BUFFERTOOSMALL) {
+        AfxMessageBox("The selection is too large to be added at once.\n"
+                      "Please add the files in smaller groups.");
+        return;
+    }
+    CString text;
+    text.Format("The Open dialog failed (error 0x%04lX). No files were added.", dwError);
+    AfxMessageBox(text);
 }
 
 void CMainDlg::OnDropFiles(HDROP hDrop)
@@ -76,13 +102,16 @@ void CMainDlg::OnDropFiles(HDROP hDrop)
     UINT count = ::DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0);
     BeginWaitCursor();
     int row = m_list.GetItemCount();
-    for (UINT i = 0; i < count; ++i) {
-        // Each name in a buffer of its own length: a long path is never cut into another name.
-        UINT length = ::DragQueryFileA(hDrop, i, nullptr, 0);
-        std::vector<char> name(length + 1, '\0');
-        ::DragQueryFileA(hDrop, i, name.data(), length + 1);
-        if (IsJpegFileName(name.data()))
-            m_list.InsertItem(row++, name.data());
+    {
+        BulkAppend append(m_list);
+        for (UINT i = 0; i < count; ++i) {
+            // Each name in a buffer of its own length: a long path is never cut into another name.
+            UINT length = ::DragQueryFileA(hDrop, i, nullptr, 0);
+            std::vector<char> name(length + 1, '\0');
+            ::DragQueryFileA(hDrop, i, name.data(), length + 1);
+            if (IsJpegFileName(name.data()))
+                m_list.InsertItem(row++, name.data());
+        }
     }
     EndWaitCursor();
     ::DragFinish(hDrop);

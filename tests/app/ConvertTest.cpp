@@ -1,0 +1,289 @@
+// Output choice, Convert and Stop, and the end of a job as the user sees it: the refusals, the
+// replace question, the three faces of the Convert button, success emptying the list, failure and
+// stop keeping it, and closing the window during a job.
+#include "CMainDlg.h"
+#include "ConvertMessages.h"
+#include "DialogThread.h"
+#include "FileBytes.h"
+#include "FileDialogDriver.h"
+#include "HostTools.h"
+#include "TempDir.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kCommandButtons[] = {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_SORT_FILES, IDC_DELETE_ALL};
+
+bool CommandButtonsEnabled(const DialogThread& ui, bool enabled)
+{
+    for (int id : kCommandButtons) {
+        if (!IsWindowEnabled(ui.Item(id)) != !enabled)
+            return false;
+    }
+    return true;
+}
+
+int PageCount(const std::string& pdf)
+{
+    HostToolResult result = RunHostTool("qpdf --show-npages " + ShellQuote(UnixPathOf(pdf)));
+    return result.exitCode == 0 ? std::atoi(result.output.c_str()) : -1;
+}
+
+bool PassesQpdfCheck(const std::string& pdf)
+{
+    return RunHostTool("qpdf --check " + ShellQuote(UnixPathOf(pdf))).exitCode == 0;
+}
+
+// "W x H" of every page, in page order.
+std::vector<std::string> PageSizes(const std::string& pdf)
+{
+    HostToolResult result = RunHostTool("pdfinfo -f 1 -l 10000 " + ShellQuote(UnixPathOf(pdf)) +
+                                        " | sed -n 's/^Page *[0-9]* size: *\\([0-9.]*\\) x \\([0-9.]*\\).*/\\1x\\2/p'");
+    std::vector<std::string> sizes;
+    size_t start = 0;
+    for (size_t end; (end = result.output.find('\n', start)) != std::string::npos; start = end + 1)
+        sizes.push_back(result.output.substr(start, end - start));
+    return sizes;
+}
+
+void SetOutputPath(DialogThread& ui, const std::string& path)
+{
+    ui.Run([&](CMainDlg& dialog) { dialog.SetDlgItemText(IDC_OUTPUT_PATH, path.c_str()); });
+}
+
+// Presses Convert inside one turn of the dialog's thread and reads the face it shows right after,
+// before the worker can report back.
+struct Face {
+    std::string label;
+    bool buttonsEnabled;
+    bool busy;
+};
+
+Face PressConvertAndLook(DialogThread& ui)
+{
+    Face face{};
+    ui.Run([&](CMainDlg& dialog) {
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CONVERT, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_CONVERT)->m_hWnd));
+        CString label;
+        dialog.GetDlgItemText(IDC_CONVERT, label);
+        face.label = static_cast<LPCTSTR>(label);
+        face.buttonsEnabled = true;
+        for (int id : kCommandButtons)
+            face.buttonsEnabled = face.buttonsEnabled && dialog.GetDlgItem(id)->IsWindowEnabled();
+        face.busy = dialog.m_worker.m_bBusy;
+    });
+    return face;
+}
+
+bool WaitUntilIdle(DialogThread& ui)
+{
+    bool idle = WaitUntil([&] {
+        bool busy = true;
+        ui.Run([&](CMainDlg& dialog) { busy = dialog.m_worker.m_bBusy; });
+        return !busy && CommandButtonsEnabled(ui, true);
+    });
+    ui.Sync();
+    return idle;
+}
+
+TEST(Convert, WithAnEmptyListOnlyBeeps)
+{
+    DialogThread ui;
+    SetOutputPath(ui, "C:\\never.pdf");
+    ui.Click(IDC_CONVERT);
+    ui.Sync();
+    EXPECT_TRUE(ui.Popups().empty());
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.Text(IDC_STATUS), "");
+    EXPECT_TRUE(CommandButtonsEnabled(ui, true));
+}
+
+TEST(Convert, WithoutAnOutputPathAsksForOne)
+{
+    DialogThread ui;
+    ui.AddRows({FixturePath("red.jpg")});
+    ui.Click(IDC_CONVERT);
+    HWND box = ui.WaitForPopup();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(BoxText(box), "Please set the output PDF file!");
+    EXPECT_EQ(BoxCaption(box), "app_tests");
+    EXPECT_EQ(BoxIcon(box), LoadIconA(nullptr, IDI_EXCLAMATION));
+    PressButton(box, IDOK);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.Text(IDC_STATUS), "");
+    EXPECT_EQ(ui.RowCount(), 1);
+}
+
+TEST(Convert, NoToTheReplaceQuestionLeavesTheFileAndStartsNothing)
+{
+    TempDir dir;
+    std::string output = dir.Path("existing.pdf");
+    WriteFileBytes(output, "the user's old file");
+    DialogThread ui;
+    ui.AddRows({FixturePath("red.jpg")});
+    SetOutputPath(ui, output);
+
+    ui.Click(IDC_CONVERT);
+    HWND box = ui.WaitForPopup();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(BoxText(box), "The PDF file already exists.\nDo you want to replace it?");
+    EXPECT_EQ(BoxIcon(box), LoadIconA(nullptr, IDI_QUESTION));
+    EXPECT_EQ(GetWindowLongPtrA(GetDlgItem(box, IDNO), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    PressButton(box, IDNO);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ui.Sync();
+    EXPECT_EQ(ReadFileBytes(output), "the user's old file");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.Text(IDC_STATUS), "");
+    EXPECT_TRUE(CommandButtonsEnabled(ui, true));
+}
+
+TEST(Convert, YesReplacesTheFileAndACompletedJobEndsWithOkAndAnEmptiedList)
+{
+    TempDir dir;
+    std::string output = dir.Path("album.pdf");
+    WriteFileBytes(output, "the user's old file");
+    DialogThread ui;
+    ui.AddRows({FixturePath("red.jpg"), FixturePath("blue.jpg"), FixturePath("rgb-baseline.jpg")});
+    SetOutputPath(ui, output);
+
+    ui.Click(IDC_CONVERT);
+    HWND question = ui.WaitForPopup();
+    ASSERT_NE(question, nullptr);
+    PressButton(question, IDYES);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
+
+    HWND ok = ui.WaitForPopup();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(BoxText(ok), "OK");
+    EXPECT_EQ(BoxIcon(ok), LoadIconA(nullptr, IDI_EXCLAMATION));
+    // The buttons are back before the box shows; the rows go only once the user has seen it.
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.RowCount(), 3);
+    EXPECT_EQ(ui.Text(IDC_STATUS), "Convert OK! (3 files)");
+    PressButton(ok, IDOK);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ASSERT_TRUE(WaitUntilIdle(ui));
+    EXPECT_EQ(ui.RowCount(), 0);
+    EXPECT_EQ(ui.Text(IDC_OUTPUT_PATH), output);
+
+    EXPECT_TRUE(PassesQpdfCheck(output));
+    EXPECT_EQ(PageSizes(output), (std::vector<std::string>{"40x30", "20x10", "96x64"}));
+}
+
+TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
+{
+    TempDir dir;
+    std::string output = dir.Path("stopped.pdf");
+    DialogThread ui;
+    ui.AddRows(std::vector<std::string>(300, FixturePath("red-800x600.jpg")));
+    SetOutputPath(ui, output);
+
+    Face converting = PressConvertAndLook(ui);
+    EXPECT_EQ(converting.label, "Stop");
+    EXPECT_FALSE(converting.buttonsEnabled);
+    EXPECT_TRUE(converting.busy);
+    EXPECT_TRUE(IsWindowEnabled(ui.Item(IDC_CONVERT)));
+
+    // A drop is still taken while the job runs; the job keeps the count it started with.
+    std::string dropped = FixturePath("blue.jpg");
+    ui.Run([&](CMainDlg& dialog) { dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), dropped.c_str()); });
+
+    Face stopping = PressConvertAndLook(ui);
+    EXPECT_EQ(stopping.label, "Convert");
+    EXPECT_FALSE(stopping.buttonsEnabled);
+    Face stillStopping = PressConvertAndLook(ui);  // pressed again: still stopping, no new job
+    EXPECT_EQ(stillStopping.label, "Convert");
+    EXPECT_FALSE(stillStopping.buttonsEnabled);
+
+    ASSERT_TRUE(WaitUntilIdle(ui));
+    EXPECT_TRUE(ui.Popups().empty());
+    EXPECT_EQ(ui.Text(IDC_STATUS), "Stop");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.RowCount(), 301);
+    EXPECT_TRUE(PassesQpdfCheck(output));
+    int pages = PageCount(output);
+    EXPECT_GE(pages, 1);
+    EXPECT_LT(pages, 300);
+}
+
+TEST(Convert, AFailedJobKeepsTheListAndNamesThePicture)
+{
+    TempDir dir;
+    std::string output = dir.Path("failed.pdf");
+    DialogThread ui;
+    std::string bad = FixturePath("text-named.jpg");
+    ui.AddRows({FixturePath("red.jpg"), bad, FixturePath("blue.jpg")});
+    SetOutputPath(ui, output);
+
+    ui.Click(IDC_CONVERT);
+    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Image load error! : " + bad; })) << ui.Text(IDC_STATUS);
+    ASSERT_TRUE(WaitUntilIdle(ui));
+    EXPECT_TRUE(ui.Popups().empty());
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.RowCount(), 3);
+    EXPECT_TRUE(PassesQpdfCheck(output));
+    EXPECT_EQ(PageCount(output), 1);
+}
+
+TEST(Convert, ClosingTheWindowDuringAJobFinishesThePdfWithThePagesWritten)
+{
+    TempDir dir;
+    std::string output = dir.Path("closed.pdf");
+    INT_PTR result = 0;
+    {
+        DialogThread ui;
+        ui.AddRows(std::vector<std::string>(300, FixturePath("red-800x600.jpg")));
+        SetOutputPath(ui, output);
+        Face converting = PressConvertAndLook(ui);
+        ASSERT_TRUE(converting.busy);
+        // Some pages written: the bar moves past 0 at the fourth of 300.
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageA(ui.Item(IDC_PROGRESS), PBM_GETPOS, 0, 0) > 0; }));
+        // Returns once the dialog object, its controls and its worker are all gone.
+        result = ui.CloseAndWait();
+        EXPECT_TRUE(ui.Ended());
+    }
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(PassesQpdfCheck(output));
+    int pages = PageCount(output);
+    EXPECT_GE(pages, 4);
+    EXPECT_LT(pages, 300);
+}
+
+TEST(SaveToPdf, ProposesOutputPdfThenTheLastNameAndShowsTheChosenPath)
+{
+    TempDir dir;
+    DialogThread ui;
+    ui.Click(IDC_SAVE_PDF);
+    HWND save = ui.WaitForPopup();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(GetWindow(save, GW_OWNER), ui.Dialog());
+    EXPECT_EQ(FileNameText(save), "output.pdf");
+    std::string chosen = dir.Path("holiday.pdf");
+    EnterFileName(save, chosen);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ui.Sync();
+    EXPECT_EQ(ui.Text(IDC_OUTPUT_PATH), chosen);
+
+    ui.Click(IDC_SAVE_PDF);
+    save = ui.WaitForPopup();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(FileNameText(save), "holiday.pdf");
+    PressButton(save, IDCANCEL);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ui.Sync();
+    EXPECT_EQ(ui.Text(IDC_OUTPUT_PATH), chosen);
+}
+
+}  // namespace
