@@ -7,6 +7,7 @@
 #include "FileBytes.h"
 #include "FileDialogDriver.h"
 #include "HostTools.h"
+#include "PdfChecks.h"
 #include "TempDir.h"
 #include "resource.h"
 
@@ -14,7 +15,6 @@
 
 #include <shlobj.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,25 +34,7 @@ bool CommandButtonsEnabled(const DialogThread& ui, bool enabled)
 
 int PageCount(const std::string& pdf)
 {
-    HostToolResult result = RunHostTool("qpdf --show-npages " + ShellQuote(UnixPathOf(pdf)));
-    return result.exitCode == 0 ? std::atoi(result.output.c_str()) : -1;
-}
-
-bool PassesQpdfCheck(const std::string& pdf)
-{
-    return RunHostTool("qpdf --check " + ShellQuote(UnixPathOf(pdf))).exitCode == 0;
-}
-
-// "W x H" of every page, in page order.
-std::vector<std::string> PageSizes(const std::string& pdf)
-{
-    HostToolResult result = RunHostTool("pdfinfo -f 1 -l 10000 " + ShellQuote(UnixPathOf(pdf)) +
-                                        " | sed -n 's/^Page *[0-9]* size: *\\([0-9.]*\\) x \\([0-9.]*\\).*/\\1x\\2/p'");
-    std::vector<std::string> sizes;
-    size_t start = 0;
-    for (size_t end; (end = result.output.find('\n', start)) != std::string::npos; start = end + 1)
-        sizes.push_back(result.output.substr(start, end - start));
-    return sizes;
+    return static_cast<int>(PageSizes(pdf).size());
 }
 
 void SetOutputPath(DialogThread& ui, const std::string& path)
@@ -178,8 +160,13 @@ TEST(Convert, YesReplacesTheFileAndACompletedJobEndsWithOkAndAnEmptiedList)
     EXPECT_EQ(ui.RowCount(), 0);
     EXPECT_EQ(ui.Text(IDC_OUTPUT_PATH), output);
 
-    EXPECT_TRUE(PassesQpdfCheck(output));
+    EXPECT_EQ(QpdfFaults(output), "");
     EXPECT_EQ(PageSizes(output), (std::vector<std::string>{"40x30", "20x10", "96x64"}));
+    std::vector<ImageStream> images = ImageStreams(ReadFileBytes(output));
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].bytes, ReadFileBytes(FixturePath("red.jpg")));
+    EXPECT_EQ(images[1].bytes, ReadFileBytes(FixturePath("blue.jpg")));
+    EXPECT_EQ(images[2].bytes, ReadFileBytes(FixturePath("rgb-baseline.jpg")));
 }
 
 TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
@@ -212,7 +199,7 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     EXPECT_EQ(ui.Text(IDC_STATUS), "Stop");
     EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
     EXPECT_EQ(ui.RowCount(), 301);
-    EXPECT_TRUE(PassesQpdfCheck(output));
+    EXPECT_EQ(QpdfFaults(output), "");
     int pages = PageCount(output);
     EXPECT_GE(pages, 1);
     EXPECT_LT(pages, 300);
@@ -233,7 +220,7 @@ TEST(Convert, AFailedJobKeepsTheListAndNamesThePicture)
     EXPECT_TRUE(ui.Popups().empty());
     EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
     EXPECT_EQ(ui.RowCount(), 3);
-    EXPECT_TRUE(PassesQpdfCheck(output));
+    EXPECT_EQ(QpdfFaults(output), "");
     EXPECT_EQ(PageCount(output), 1);
 }
 
@@ -255,7 +242,7 @@ TEST(Convert, ClosingTheWindowDuringAJobFinishesThePdfWithThePagesWritten)
         EXPECT_TRUE(ui.Ended());
     }
     EXPECT_EQ(result, IDOK);
-    EXPECT_TRUE(PassesQpdfCheck(output));
+    EXPECT_EQ(QpdfFaults(output), "");
     int pages = PageCount(output);
     EXPECT_GE(pages, 4);
     EXPECT_LT(pages, 300);
