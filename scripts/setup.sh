@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 PACKAGES=(
   cmake make dpkg-dev nasm
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  wine wine64 xvfb xauth xdotool x11-utils imagemagick
+  wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick
   qpdf poppler-utils libjpeg-turbo-progs img2pdf googletest
 )
 TARGETS=(x64 x86)
