@@ -3,6 +3,11 @@
 
 #include <cstring>
 
+#ifndef _WIN64
+// The two layouts the 32-bit system knows: the base's and the one with the places bar.
+static_assert(sizeof(OPENFILENAME_NT4) == 76 && sizeof(OPENFILENAME) == 88, "OPENFILENAME layouts of 32-bit Windows");
+#endif
+
 BEGIN_MESSAGE_MAP(CFileDialogEx, CFileDialog)
 END_MESSAGE_MAP()
 
