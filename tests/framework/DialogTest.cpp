@@ -34,7 +34,7 @@ END_MESSAGE_MAP()
 TEST(Dialog, PostedPrivateMessageEndsTheModalLoopWithItsValue)
 {
     TestDialog dialog;
-    dialog.onInit = [](TestDialog& d) { d.PostMessage(WM_CONVERT_DONE, 42, 0); };
+    dialog.onInit = [](TestDialog& d) { d.PostMessage(WM_TEST_END, 42, 0); };
 
     EXPECT_EQ(dialog.DoModal(), 42);
     EXPECT_EQ(dialog.m_hWnd, nullptr);
@@ -63,7 +63,7 @@ TEST(Dialog, DataExchangeAttachesTemplateControlsBeforeOnInitDialogGoesOn)
         progressItem = Item(d, IDC_TEST_PROGRESS);
         EXPECT_TRUE(d.UpdateData(FALSE));  // a second exchange leaves them as they are
         EXPECT_EQ(list.m_hWnd, listItem);
-        d.PostMessage(WM_CONVERT_DONE, IDOK, 0);
+        d.PostMessage(WM_TEST_END, IDOK, 0);
     };
 
     ASSERT_EQ(dialog.DoModal(), IDOK);
@@ -95,7 +95,7 @@ TEST(Dialog, AttachedTemplateListSeesItsMessagesFirstAndKeepsItsDefaultBehaviour
         notify.hdr = {list.m_hWnd, IDC_TEST_LIST, static_cast<UINT>(LVN_BEGINDRAG)};
         notify.iItem = 1;
         dragAnswer = d.SendMessage(WM_NOTIFY, IDC_TEST_LIST, reinterpret_cast<LPARAM>(&notify));
-        d.PostMessage(WM_CONVERT_DONE, IDOK, 0);
+        d.PostMessage(WM_TEST_END, IDOK, 0);
     };
 
     ASSERT_EQ(dialog.DoModal(), IDOK);
@@ -119,7 +119,7 @@ protected:
     void Record(const char* call)
     {
         calls.push_back(call);
-        PostMessage(WM_CONVERT_DONE, kStayed, 0);  // after the call: ends the dialog, marking it stayed
+        PostMessage(WM_TEST_END, kStayed, 0);  // after the call: ends the dialog, marking it stayed
     }
 
 public:
@@ -179,7 +179,7 @@ OwnerSeen RunAndSeeOwner(TestDialog& dialog)
     dialog.onInit = [&](TestDialog& d) {
         seen.owner = GetWindow(d.m_hWnd, GW_OWNER);
         seen.ownerEnabledDuringLoop = seen.owner ? IsWindowEnabled(seen.owner) : TRUE;
-        d.PostMessage(WM_CONVERT_DONE, IDOK, 0);
+        d.PostMessage(WM_TEST_END, IDOK, 0);
     };
     EXPECT_EQ(dialog.DoModal(), IDOK);
     return seen;
@@ -258,7 +258,7 @@ TEST(DialogFailures, MissingControlFailsTheExchangeAndLeavesTheMemberUnattached)
     dialog.onInit = [&](TestDialog& d) {
         exchanged = d.UpdateData(FALSE);
         listSeen = list.m_hWnd;
-        d.PostMessage(WM_CONVERT_DONE, IDOK, 0);
+        d.PostMessage(WM_TEST_END, IDOK, 0);
     };
 
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -287,7 +287,7 @@ TEST(DialogCommands, CommandNoWindowHandlesReachesTheApplication)
     TestDialog dialog;
     dialog.onInit = [](TestDialog& d) {
         SendMessageA(Item(d, ID_HELP), BM_CLICK, 0, 0);
-        d.PostMessage(WM_CONVERT_DONE, IDOK, 0);
+        d.PostMessage(WM_TEST_END, IDOK, 0);
     };
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(app.helpCommands, 1);

@@ -25,7 +25,7 @@ public:
 
 protected:
     void OnPressed() { ++presses; }
-    LRESULT OnConvertDone(WPARAM wParam, LPARAM lParam)
+    LRESULT OnTestEnd(WPARAM wParam, LPARAM lParam)
     {
         doneArguments.push_back({wParam, lParam});
         doneThread = GetCurrentThreadId();
@@ -36,7 +36,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(HostWnd, CWnd)
     ON_BN_CLICKED(kMappedButton, OnPressed)
-    ON_MESSAGE(WM_CONVERT_DONE, OnConvertDone)
+    ON_MESSAGE(WM_TEST_END, OnTestEnd)
 END_MESSAGE_MAP()
 
 // Looks at the window's length while handling WM_SETTEXT, then lets the text be set.
@@ -103,7 +103,7 @@ TEST_F(MessageMapTest, PrivateMessageSentFromAnotherThreadIsHandledOnTheWindowsT
     };
     auto send = std::make_shared<Send>();
     std::thread worker([send, window = static_cast<HWND>(m_hostWindow), wParam, lParam] {
-        send->answer = SendMessageA(window, WM_CONVERT_DONE, wParam, lParam);
+        send->answer = SendMessageA(window, WM_TEST_END, wParam, lParam);
         send->done = true;
     });
     const bool finished = PumpUntil([&] { return send->done.load(); });
@@ -119,7 +119,7 @@ TEST_F(MessageMapTest, PrivateMessageSentFromAnotherThreadIsHandledOnTheWindowsT
     EXPECT_EQ(m_host.doneArguments[0].second, lParam);
     EXPECT_EQ(m_host.doneThread, GetCurrentThreadId());
     EXPECT_EQ(answer, 0x1234);
-    EXPECT_FALSE(m_hostWindow.record.SawMessage(WM_CONVERT_DONE));
+    EXPECT_FALSE(m_hostWindow.record.SawMessage(WM_TEST_END));
 }
 
 TEST_F(MessageMapTest, ListSeesItsOwnMessagesAndKeepsItsBehaviour)

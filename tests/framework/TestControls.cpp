@@ -31,7 +31,7 @@ LRESULT RecordingList::OnInsertItem(WPARAM, LPARAM)
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
     ON_MESSAGE(WM_TIMER, OnTimer)
-    ON_MESSAGE(WM_CONVERT_DONE, OnConvertDone)
+    ON_MESSAGE(WM_TEST_END, OnTestEnd)
 END_MESSAGE_MAP()
 
 BOOL TestDialog::OnInitDialog()
@@ -57,7 +57,7 @@ void TestDialog::OnTimer(UINT_PTR nIDEvent)
         CDialog::OnTimer(nIDEvent);
 }
 
-LRESULT TestDialog::OnConvertDone(WPARAM wParam, LPARAM)
+LRESULT TestDialog::OnTestEnd(WPARAM wParam, LPARAM)
 {
     EndDialog(static_cast<int>(wParam));
     return 0;

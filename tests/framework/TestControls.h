@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-constexpr UINT WM_CONVERT_DONE = WM_USER + 0x50;
+// A private message of these tests (the program's own messages stay with their owners).
+constexpr UINT WM_TEST_END = WM_USER + 0x50;
 
 // Records its own messages and the notifications reflected back to it; passes the rest on.
 class RecordingList : public CListCtrl {
@@ -26,7 +27,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// IDD_TEST_DIALOG. WM_CONVERT_DONE ends it with its wParam; a safety timer ends it with kSafetyEnd
+// IDD_TEST_DIALOG. WM_TEST_END ends it with its wParam; a safety timer ends it with kSafetyEnd
 // so that a test that fails to end it fails instead of hanging.
 class TestDialog : public CDialog {
 public:
@@ -43,6 +44,6 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnTimer(UINT_PTR nIDEvent);
-    LRESULT OnConvertDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTestEnd(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
