@@ -38,14 +38,7 @@ if [ ! -f "$prefix/.quillbay-ready" ]; then
   touch "$prefix/.quillbay-ready"
 fi
 
-# Wine's own fonts (MS Sans Serif, Tahoma, Marlett for the caption buttons) come with fonts-wine,
-# but this Wine does not look for them in its data folder: without them dialogs take a substitute
-# font (other sizes) and caption buttons show letters. They go into the prefix's Fonts folder.
-wine_fonts=/usr/share/wine/fonts
-if [ -d "$wine_fonts" ] && [ ! -f "$prefix/drive_c/windows/Fonts/marlett.ttf" ]; then
-  mkdir -p "$prefix/drive_c/windows/Fonts"
-  cp "$wine_fonts"/*.ttf "$wine_fonts"/*.fon "$prefix/drive_c/windows/Fonts/"
-fi
+"$(dirname "$0")/wine-fonts.sh" "$prefix"
 
 wineserver -p
 # Start Wine's background services now, with no hold on the caller's output: a service that

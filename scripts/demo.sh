@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Converts a few sample pictures through the real window, as a person would, on the display that
+# scripts/with-wine.sh gives; prints where the PDF and the screenshots are. Called by scripts/run.sh.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+export QB_EXE=$root/build/x64/app/quillbay.exe QB_PROBE=$root/build/x64/tests/gui/gui_probe.exe
+export QB_OUT=$root/build/x64/demo
+source "$root/tests/gui/driver.sh"
+source "$root/tests/gui/pdf_checks.sh"
+qb_begin
+
+pictures=$QB_OUT/pictures
+mapfile -t names < <(qb_make_pictures "$pictures" 5)
+output=$QB_OUT/samples.pdf
+
+qb_start
+qb_add_files "$pictures" "${names[@]}"
+qb_choose_output "$output"
+window_shot=$QB_OUT/main-window.png
+qb_shot_window "$window_shot"
+qb_click_control "$IDC_CONVERT"
+qb_wait_box "OK" 120
+status=$(qb_text "$IDC_STATUS")
+screen_shot=$(qb_shot converted)
+qb_answer_box 1
+qb_close_window
+qb_wait_exit 15
+qb_check_pdf "$output" "${names[@]/#/$pictures/}"
+
+echo "Quillbay says: $status"
+echo "PDF (${#names[@]} pages):     $output"
+echo "Screenshot of the window:    $window_shot"
+echo "Screenshot at the \"OK\" box:  $screen_shot"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A picture that does not load, in the middle of the list: the status line names it, no "OK" box
+# comes, the list is kept, and the PDF holds the pages before it.
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/driver.sh"
+source "$here/pdf_checks.sh"
+qb_begin
+
+pictures=$QB_OUT/pictures
+qb_make_pictures "$pictures" 3 >/dev/null
+printf 'This is not a picture.\n' >"$pictures/broken.jpg"
+names=(picture-1.jpg picture-2.jpg broken.jpg picture-3.jpg)
+output=$QB_OUT/before-broken.pdf
+
+qb_start
+qb_add_files "$pictures" "${names[@]}"
+qb_choose_output "$output"
+qb_click_control "$IDC_CONVERT"
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Image load error! : $(qb_windows_path "$pictures/broken.jpg")" 60
+qb_wait_until_buttons_enabled 15
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 5
+qb_shot failed >/dev/null
+qb_expect_no_box
+[ "$(qb_row_count)" = 4 ] || qb_fail "the list has $(qb_row_count) rows after the failure, expected all 4"
+
+qb_check_pdf "$output" "$pictures/picture-1.jpg" "$pictures/picture-2.jpg"
+
+qb_close_window
+qb_wait_exit 15

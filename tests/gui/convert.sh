@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A whole conversion as a person does it: pictures added by typing their names into the Open dialog,
+# a row dragged to a new place, the output chosen in the Save dialog, Convert, the "OK" box and the
+# emptied list; the PDF holds the pictures in the order the list showed.
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/driver.sh"
+source "$here/pdf_checks.sh"
+qb_begin
+
+pictures=$QB_OUT/pictures
+mapfile -t names < <(qb_make_pictures "$pictures" 4)
+output=$QB_OUT/pages.pdf
+
+qb_start
+qb_shot started >/dev/null
+
+qb_add_files "$pictures" "${names[@]}"
+qb_shot added >/dev/null
+expected=""
+for name in "${names[@]}"; do expected+="$(qb_windows_path "$pictures/$name")"$'\n'; done
+[ "$(qb_rows)" = "${expected%$'\n'}" ] || qb_fail "the list shows $(qb_rows), expected ${expected}"
+
+qb_drag_row 0 2
+qb_shot dragged >/dev/null
+mapfile -t order < <(qb_rows)
+expected_order=(picture-2.jpg picture-3.jpg picture-1.jpg picture-4.jpg)
+[ "${#order[@]}" = 4 ] || qb_fail "the list has ${#order[@]} rows after the drag, expected 4"
+for i in 0 1 2 3; do
+  [ "${order[i]}" = "$(qb_windows_path "$pictures/${expected_order[i]}")" ] ||
+    qb_fail "row $i is ${order[i]} after dragging row 0 onto row 2, expected ${expected_order[i]}"
+done
+
+qb_choose_output "$output"
+qb_shot output-chosen >/dev/null
+
+qb_click_control "$IDC_CONVERT"
+qb_wait_box "OK" 120
+qb_shot ok-box >/dev/null
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Convert OK! (4 files)" 5
+qb_answer_box 1
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 10
+[ "$(qb_row_count)" = 0 ] || qb_fail "the list keeps $(qb_row_count) rows after the \"OK\" box"
+[ "$(qb_text "$IDC_OUTPUT_PATH")" = "$(qb_windows_path "$output")" ] || qb_fail "the output path is gone"
+qb_shot converted >/dev/null
+
+qb_check_pdf "$output" "${expected_order[@]/#/$pictures/}"
+
+qb_close_window
+qb_wait_exit 15
+qb_log "converted 4 pictures in the order on screen: $output"

@@ -1,0 +1,289 @@
+# Drives the real quillbay.exe as a person would: the mouse and keyboard through xdotool, the screen
+# through screenshots, and what the window shows read back by gui_probe.exe. Sourced by the end-to-end
+# checks and by scripts/run.sh. Every wait polls with a bound; a failure leaves a screenshot.
+#
+# Needs: DISPLAY and WINEPREFIX (scripts/with-wine.sh gives both), QB_EXE (quillbay.exe),
+# QB_PROBE (gui_probe.exe) and QB_OUT (a folder for screenshots and the program's output).
+
+QB_MAIN_TITLE="Quillbay 1.0"
+QB_BOX_TITLE="quillbay"   # message boxes carry the executable's base name
+QB_OPEN_TITLE="Open"
+QB_SAVE_TITLE="Save As"
+
+# Control identifiers of the main dialog.
+IDC_FILE_LIST=1000
+IDC_CONVERT=1001
+IDC_PROGRESS=1002
+IDC_ADD_FILES=1003
+IDC_SAVE_PDF=1004
+IDC_DELETE_ALL=1005
+IDC_OUTPUT_PATH=1006
+IDC_STATUS=1007
+IDC_SORT_FILES=1008
+# The system's file dialogs: the file name box and the "Look in" folder box.
+FILE_DIALOG_NAME_BOX=1148
+FILE_DIALOG_FOLDER_BOX=1137
+
+QB_PID=""
+qb_shot_count=0
+
+# Starts a check: a fresh output folder, and no program left running when it ends.
+qb_begin() {
+  rm -rf "$QB_OUT"
+  mkdir -p "$QB_OUT"
+  trap qb_stop_program EXIT
+}
+
+# Saves a screenshot of the whole screen as QB_OUT/shots/NN-NAME.png and prints its path.
+qb_shot() {
+  qb_shot_count=$((qb_shot_count + 1))
+  local file
+  file=$(printf '%s/shots/%02d-%s.png' "$QB_OUT" "$qb_shot_count" "$1")
+  mkdir -p "$QB_OUT/shots"
+  import -display "$DISPLAY" -window root "$file" 2>/dev/null || true
+  printf '%s\n' "$file"
+}
+
+# Saves the main window alone as FILE.
+qb_shot_window() {
+  local x y w h
+  read -r x y w h < <(qb_probe rect "$QB_MAIN_TITLE" 0) || true
+  [ -n "${h:-}" ] || qb_fail "the main window is not there to be photographed"
+  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$1"
+}
+
+qb_fail() {
+  local shot
+  shot=$(qb_shot failure)
+  printf 'FAILED: %s\n  screenshot: %s\n' "$*" "$shot" >&2
+  exit 1
+}
+
+qb_log() { printf '%s\n' "$*"; }
+
+# The probe's answer without the console's carriage returns.
+qb_probe() {
+  wine "$QB_PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'
+  return "${PIPESTATUS[0]}"
+}
+
+qb_windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Waits until a visible window has exactly this caption.
+qb_wait_window() {
+  local title=$1 seconds=${2:-30} deadline=$((SECONDS + ${2:-30}))
+  while ! xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || qb_fail "no window \"$title\" within $seconds s"
+    sleep 0.2
+  done
+}
+
+qb_wait_window_gone() {
+  local title=$1 seconds=${2:-30} deadline=$((SECONDS + ${2:-30}))
+  while xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || qb_fail "window \"$title\" still open after $seconds s"
+    sleep 0.2
+  done
+}
+
+# Waits until control ID of the window TITLE shows TEXT.
+qb_wait_text() {
+  local title=$1 id=$2 text=$3 seconds=${4:-30} last
+  last=$(qb_probe waittext "$title" "$id" "$text" $((seconds * 1000))) ||
+    qb_fail "control $id of \"$title\" shows \"$last\", expected \"$text\" within $seconds s"
+}
+
+# Waits until the progress bar stands at MIN or more.
+qb_wait_progress() {
+  local minimum=$1 seconds=${2:-30} last
+  last=$(qb_probe waitpos "$QB_MAIN_TITLE" "$IDC_PROGRESS" "$minimum" $((seconds * 1000))) ||
+    qb_fail "the progress bar stands at $last, expected $minimum or more within $seconds s"
+}
+
+qb_text() { qb_probe text "$QB_MAIN_TITLE" "$1"; }
+
+qb_rows() { qb_probe rows "$QB_MAIN_TITLE" "$IDC_FILE_LIST"; }
+
+qb_row_count() { qb_rows | wc -l; }
+
+qb_move_to() {
+  # xdotool's --sync waits long for a move that is not needed.
+  [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd' ')" = "$1 $2" ] ||
+    xdotool mousemove --sync "$1" "$2"
+}
+
+qb_click_at() {
+  qb_move_to "$1" "$2"
+  xdotool click 1
+}
+
+# Clicks the middle of control ID in the window TITLE (the main window by default).
+qb_click_control() {
+  local id=$1 title=${2:-$QB_MAIN_TITLE} x y w h
+  read -r x y w h < <(qb_probe rect "$title" "$id") || true
+  [ -n "${h:-}" ] || qb_fail "control $id of \"$title\" not found"
+  qb_click_at $((x + w / 2)) $((y + h / 2))
+}
+
+# Starts the program and waits for its window.
+qb_start() {
+  ! xdotool search --onlyvisible --name "^${QB_MAIN_TITLE}\$" >/dev/null 2>&1 ||
+    qb_fail "a Quillbay window is open already: the checks could not tell the two apart"
+  wine "$QB_EXE" >"$QB_OUT/quillbay.log" 2>&1 </dev/null &
+  QB_PID=$!
+  qb_wait_window "$QB_MAIN_TITLE" 120
+  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 30
+}
+
+# Ends the program if a check left it running.
+qb_stop_program() {
+  if [ -n "$QB_PID" ] && kill -0 "$QB_PID" 2>/dev/null; then
+    kill "$QB_PID" 2>/dev/null || true
+    wait "$QB_PID" 2>/dev/null || true
+  fi
+  QB_PID=""
+}
+
+# Waits for the program to end by itself; prints the seconds it took.
+qb_wait_exit() {
+  local seconds=$1 start=$SECONDS
+  while kill -0 "$QB_PID" 2>/dev/null; do
+    [ $((SECONDS - start)) -lt "$seconds" ] || qb_fail "the program still runs $seconds s after"
+    sleep 0.1
+  done
+  wait "$QB_PID" 2>/dev/null || true
+  QB_PID=""
+}
+
+# Types TEXT into a file dialog's name box, checks that it arrived whole, and presses Return.
+qb_type_file_name() {
+  local title=$1 text=$2 shown
+  xdotool type --delay 15 "$text"
+  qb_wait_text "$title" "$FILE_DIALOG_NAME_BOX" "$text" 15
+  xdotool key Return
+}
+
+# Add Files: types the folder, then the quoted names, into the system's Open dialog.
+qb_add_files() {
+  local folder=$1; shift
+  local names="" name
+  for name in "$@"; do names+="\"$name\" "; done
+  qb_click_control "$IDC_ADD_FILES"
+  qb_wait_window "$QB_OPEN_TITLE"
+  qb_wait_text "$QB_OPEN_TITLE" "$FILE_DIALOG_NAME_BOX" "" 15
+  qb_type_file_name "$QB_OPEN_TITLE" "$(qb_windows_path "$folder")"
+  qb_wait_text "$QB_OPEN_TITLE" "$FILE_DIALOG_FOLDER_BOX" "$(basename "$folder")" 15
+  qb_wait_text "$QB_OPEN_TITLE" "$FILE_DIALOG_NAME_BOX" "" 15
+  qb_type_file_name "$QB_OPEN_TITLE" "${names% }"
+  qb_wait_window_gone "$QB_OPEN_TITLE"
+}
+
+# Save to PDF: types the output's full path into the system's Save dialog.
+qb_choose_output() {
+  local path
+  path=$(qb_windows_path "$1")
+  qb_click_control "$IDC_SAVE_PDF"
+  qb_wait_window "$QB_SAVE_TITLE"
+  qb_wait_text "$QB_SAVE_TITLE" "$FILE_DIALOG_NAME_BOX" "output.pdf" 15
+  # Replace the proposed name.
+  xdotool key ctrl+a BackSpace
+  qb_wait_text "$QB_SAVE_TITLE" "$FILE_DIALOG_NAME_BOX" "" 15
+  qb_type_file_name "$QB_SAVE_TITLE" "$path"
+  qb_wait_window_gone "$QB_SAVE_TITLE"
+  qb_wait_text "$QB_MAIN_TITLE" "$IDC_OUTPUT_PATH" "$path" 15
+}
+
+# Drags list row FROM with the left button held and lets it go over row TO.
+qb_drag_row() {
+  local from=$1 to=$2 x y w h tx ty tw th step
+  read -r x y w h < <(qb_probe rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" "$from") || true
+  read -r tx ty tw th < <(qb_probe rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" "$to") || true
+  [ -n "${h:-}" ] && [ -n "${th:-}" ] || qb_fail "rows $from and $to not found in the list"
+  x=$((x + 40)); y=$((y + h / 2)); ty=$((ty + th / 2))
+  qb_move_to "$x" "$y"
+  xdotool mousedown 1
+  # Small steps, as a hand moves: the list starts a drag only once the pointer has left the
+  # click's neighbourhood, and it follows each move.
+  for step in 1 2 3 4 5 6 7 8; do
+    qb_move_to "$x" $((y + (ty - y) * step / 8))
+    sleep 0.05
+  done
+  qb_shot dragging >/dev/null
+  xdotool mouseup 1
+}
+
+# Waits for the program's message box and checks its text.
+qb_wait_box() {
+  local text=$1 shown
+  qb_wait_window "$QB_BOX_TITLE" "${2:-30}"
+  shown=$(qb_probe boxtext "$QB_BOX_TITLE") || true
+  [ "$shown" = "$text" ] || qb_fail "message box says \"$shown\", expected \"$text\""
+}
+
+# Presses a message box's button (1 OK, 6 Yes, 7 No) with the mouse.
+qb_answer_box() {
+  qb_click_control "$1" "$QB_BOX_TITLE"
+  qb_wait_window_gone "$QB_BOX_TITLE"
+}
+
+# Clicks the main window's close box.
+qb_close_window() {
+  local x y
+  read -r x y < <(qb_probe closebox "$QB_MAIN_TITLE") || true
+  [ -n "${y:-}" ] || qb_fail "the main window's close box not found"
+  qb_click_at "$x" "$y"
+}
+
+# The command buttons' enabled states, "1" or "0" each, in the order Add Files, Save to PDF,
+# Sort Files, Delete All.
+qb_command_buttons_enabled() {
+  local id states=""
+  for id in "$IDC_ADD_FILES" "$IDC_SAVE_PDF" "$IDC_SORT_FILES" "$IDC_DELETE_ALL"; do
+    states+=$(qb_probe enabled "$QB_MAIN_TITLE" "$id")
+  done
+  printf '%s\n' "$states"
+}
+
+# Waits for the end of a run: the dialog enables the command buttons again when the worker reports.
+qb_wait_until_buttons_enabled() {
+  local seconds=${1:-30} deadline=$((SECONDS + ${1:-30}))
+  until [ "$(qb_command_buttons_enabled)" = 1111 ]; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      qb_fail "the command buttons are not enabled again within $seconds s ($(qb_command_buttons_enabled))"
+    sleep 0.2
+  done
+}
+
+# No message box of the program is open.
+qb_expect_no_box() {
+  ! xdotool search --onlyvisible --name "^${QB_BOX_TITLE}\$" >/dev/null 2>&1 ||
+    qb_fail "a message box is open: \"$(qb_probe boxtext "$QB_BOX_TITLE")\""
+}
+
+# Makes COUNT small JPEG pictures of different sizes and colours in FOLDER; prints their names.
+qb_make_pictures() {
+  local folder=$1 count=$2 i colours=(red orange gold green teal blue purple gray)
+  mkdir -p "$folder"
+  for ((i = 0; i < count; i++)); do
+    convert -size $((120 + 16 * i))x$((80 + 8 * i)) "gradient:${colours[i % 8]}-white" -quality 90 \
+      "$folder/picture-$((i + 1)).jpg"
+    printf 'picture-%d.jpg\n' $((i + 1))
+  done
+}
+
+# Makes COUNT large pictures in FOLDER that take a while each to inspect: three different progressive
+# 24-megapixel pictures, each linked under several names. Prints the names in list order.
+qb_make_large_pictures() {
+  local folder=$1 count=$2 i colours=(red-blue green-yellow purple-white)
+  mkdir -p "$folder"
+  for i in 0 1 2; do
+    [ -f "$folder/large-$i.jpg" ] && continue
+    convert -size 6000x4000 "gradient:${colours[i]}" -depth 8 "$folder/large-$i.ppm"
+    cjpeg -quality 95 -progressive -outfile "$folder/large-$i.jpg" "$folder/large-$i.ppm"
+    rm -f "$folder/large-$i.ppm"
+  done
+  for ((i = 1; i <= count; i++)); do
+    ln -f "$folder/large-$((i % 3)).jpg" "$folder/$(printf 'photo-%03d.jpg' "$i")"
+    printf 'photo-%03d.jpg\n' "$i"
+  done
+}

@@ -1,0 +1,224 @@
+// Reads what a person sees of another program's windows, for the end-to-end checks that drive
+// quillbay.exe with the real mouse and keyboard: where a control is, its text, whether it is enabled,
+// the rows of a list. It only looks; it never clicks, types or sends a command.
+//
+//   gui_probe rect TITLE ID            screen rectangle "x y width height" of control ID (0: the window)
+//   gui_probe text TITLE ID            the control's window text
+//   gui_probe enabled TITLE ID         1 or 0
+//   gui_probe rows TITLE ID            the list's row texts, one a line
+//   gui_probe rowrect TITLE ID ROW     screen rectangle of one row of the list
+//   gui_probe closebox TITLE           screen point "x y" in the middle of the window's close box
+//   gui_probe boxtext TITLE            the message text of the message box captioned TITLE
+//   gui_probe waittext TITLE ID TEXT MS   waits up to MS milliseconds for the text; prints the last one
+//   gui_probe waitpos TITLE ID MIN MS     waits up to MS milliseconds for the progress bar to reach MIN;
+//                                         prints the last position
+//
+// TITLE is a top-level window's exact caption. The exit code is 0 on success, 1 when the window or
+// control is not there (or the wait ran out), 2 for a wrong command line.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kNotFound = 1;
+const int kUsage = 2;
+
+// The message box's text control, as the system's message box numbers it.
+const int kMessageBoxTextId = 0xFFFF;
+
+HWND FindControl(const char* title, int id)
+{
+    HWND window = ::FindWindowA(nullptr, title);
+    if (!window || id == 0)
+        return window;
+    return ::GetDlgItem(window, id);
+}
+
+std::string WindowText(HWND window)
+{
+    int length = static_cast<int>(::SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
+    std::vector<char> text(length + 1, '\0');
+    ::SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    return text.data();
+}
+
+void PrintRect(const RECT& r)
+{
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// Memory inside the list's own process: the list view writes its answers through pointers, and a
+// pointer of ours means nothing there.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HWND window, size_t size) : m_size(size)
+    {
+        DWORD processId = 0;
+        ::GetWindowThreadProcessId(window, &processId);
+        m_process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+        if (m_process)
+            m_address = ::VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+    ~RemoteBuffer()
+    {
+        if (m_address)
+            ::VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE);
+        if (m_process)
+            ::CloseHandle(m_process);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+    bool IsValid() const { return m_address != nullptr; }
+    char* Address(size_t offset = 0) const { return static_cast<char*>(m_address) + offset; }
+    bool Write(size_t offset, const void* data, size_t size) const
+    {
+        return ::WriteProcessMemory(m_process, Address(offset), data, size, nullptr) != 0;
+    }
+    bool Read(size_t offset, void* data, size_t size) const
+    {
+        return ::ReadProcessMemory(m_process, Address(offset), data, size, nullptr) != 0;
+    }
+
+private:
+    HANDLE m_process = nullptr;
+    void* m_address = nullptr;
+    size_t m_size;
+};
+
+int PrintRows(HWND list)
+{
+    const size_t kTextSize = 32768;
+    RemoteBuffer remote(list, sizeof(LVITEMA) + kTextSize);
+    if (!remote.IsValid())
+        return kNotFound;
+    int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        LVITEMA item = {};
+        item.iSubItem = 0;
+        item.pszText = remote.Address(sizeof(LVITEMA));
+        item.cchTextMax = static_cast<int>(kTextSize);
+        std::vector<char> text(kTextSize, '\0');
+        if (!remote.Write(0, &item, sizeof item))
+            return kNotFound;
+        ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote.Address()));
+        remote.Read(sizeof(LVITEMA), text.data(), kTextSize - 1);
+        std::printf("%s\n", text.data());
+    }
+    return 0;
+}
+
+int PrintRowRect(HWND list, int row)
+{
+    RemoteBuffer remote(list, sizeof(RECT));
+    RECT rect = {};
+    rect.left = LVIR_BOUNDS;
+    if (!remote.IsValid() || !remote.Write(0, &rect, sizeof rect))
+        return kNotFound;
+    if (!::SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote.Address())))
+        return kNotFound;
+    remote.Read(0, &rect, sizeof rect);
+    ::MapWindowPoints(list, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+    PrintRect(rect);
+    return 0;
+}
+
+int PrintCloseBox(HWND window)
+{
+    TITLEBARINFO info = {};
+    info.cbSize = sizeof info;
+    if (!::GetTitleBarInfo(window, &info))
+        return kNotFound;
+    // The close button is the caption's last, square button at its right end.
+    const RECT& bar = info.rcTitleBar;
+    int buttonWidth = ::GetSystemMetrics(SM_CXSIZE);
+    if (bar.right - bar.left <= buttonWidth || (info.rgstate[5] & STATE_SYSTEM_INVISIBLE))
+        return kNotFound;
+    std::printf("%ld %ld\n", bar.right - buttonWidth / 2 - 1, (bar.top + bar.bottom) / 2);
+    return 0;
+}
+
+int WaitForText(const char* title, int id, const char* expected, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    std::string last;
+    for (;;) {
+        if (HWND control = FindControl(title, id)) {
+            last = WindowText(control);
+            if (last == expected) {
+                std::printf("%s\n", last.c_str());
+                return 0;
+            }
+        }
+        if (::GetTickCount() - start >= timeoutMs)
+            break;
+        ::Sleep(50);
+    }
+    std::printf("%s\n", last.c_str());
+    return kNotFound;
+}
+
+int WaitForProgress(const char* title, int id, int minimum, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    int position = -1;
+    for (;;) {
+        if (HWND bar = FindControl(title, id)) {
+            position = static_cast<int>(::SendMessageA(bar, PBM_GETPOS, 0, 0));
+            if (position >= minimum) {
+                std::printf("%d\n", position);
+                return 0;
+            }
+        }
+        if (::GetTickCount() - start >= timeoutMs)
+            break;
+        ::Sleep(20);
+    }
+    std::printf("%d\n", position);
+    return kNotFound;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return kUsage;
+    std::string command = argv[1];
+    const char* title = argv[2];
+    int id = argc > 3 ? std::atoi(argv[3]) : 0;
+
+    if (command == "waittext" && argc == 6)
+        return WaitForText(title, id, argv[4], static_cast<DWORD>(std::atol(argv[5])));
+    if (command == "waitpos" && argc == 6)
+        return WaitForProgress(title, id, std::atoi(argv[4]), static_cast<DWORD>(std::atol(argv[5])));
+
+    HWND control = command == "boxtext" ? FindControl(title, kMessageBoxTextId) : FindControl(title, id);
+    if (!control)
+        return kNotFound;
+
+    if (command == "rect" && argc == 4) {
+        RECT rect;
+        ::GetWindowRect(control, &rect);
+        PrintRect(rect);
+    } else if ((command == "text" && argc == 4) || (command == "boxtext" && argc == 3)) {
+        std::printf("%s\n", WindowText(control).c_str());
+    } else if (command == "enabled" && argc == 4) {
+        std::printf("%d\n", ::IsWindowEnabled(control) ? 1 : 0);
+    } else if (command == "rows" && argc == 4) {
+        return PrintRows(control);
+    } else if (command == "rowrect" && argc == 5) {
+        return PrintRowRect(control, std::atoi(argv[4]));
+    } else if (command == "closebox" && argc == 3) {
+        return PrintCloseBox(control);
+    } else {
+        return kUsage;
+    }
+    return 0;
+}
