@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A whole conversion as a person does it: pictures added by typing their names into the Open dialog,
+# A whole conversion as a person does it: a look at the About box, pictures added by typing their names into the Open dialog,
 # a row dragged to a new place, the output chosen in the Save dialog, Convert, the "OK" box and the
 # emptied list; the PDF holds the pictures in the order the list showed.
 set -euo pipefail
@@ -14,6 +14,10 @@ output=$QB_OUT/pages.pdf
 
 qb_start
 qb_shot started >/dev/null
+qb_open_about
+qb_shot about >/dev/null
+qb_click_control 1 "$QB_ABOUT_TITLE"
+qb_wait_window_gone "$QB_ABOUT_TITLE"
 
 qb_add_files "$pictures" "${names[@]}"
 qb_shot added >/dev/null

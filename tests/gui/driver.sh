@@ -9,6 +9,7 @@ QB_MAIN_TITLE="Quillbay 1.0"
 QB_BOX_TITLE="quillbay"   # message boxes carry the executable's base name
 QB_OPEN_TITLE="Open"
 QB_SAVE_TITLE="Save As"
+QB_ABOUT_TITLE="About Quillbay"
 
 # Control identifiers of the main dialog.
 IDC_FILE_LIST=1000
@@ -224,6 +225,19 @@ qb_wait_box() {
 qb_answer_box() {
   qb_click_control "$1" "$QB_BOX_TITLE"
   qb_wait_window_gone "$QB_BOX_TITLE"
+}
+
+# Opens the About box from the system menu: a click on the caption's icon, then the menu's last item.
+qb_open_about() {
+  local x y w h
+  read -r x y w h < <(qb_probe rect "$QB_MAIN_TITLE" 0) || true
+  [ -n "${h:-}" ] || qb_fail "the main window is not there"
+  qb_click_at $((x + 12)) $((y + 12))
+  qb_probe waitmenu 15000 || qb_fail "no system menu within 15 s"
+  xdotool key Up
+  qb_shot system-menu >/dev/null
+  xdotool key Return
+  qb_wait_window "$QB_ABOUT_TITLE"
 }
 
 # Clicks the main window's close box.

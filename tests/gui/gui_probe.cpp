@@ -12,6 +12,7 @@
 //   gui_probe waittext TITLE ID TEXT MS   waits up to MS milliseconds for the text; prints the last one
 //   gui_probe waitpos TITLE ID MIN MS     waits up to MS milliseconds for the progress bar to reach MIN;
 //                                         prints the last position
+//   gui_probe waitmenu MS                 waits up to MS milliseconds for a popup menu to show
 //
 // TITLE is a top-level window's exact caption. The exit code is 0 on success, 1 when the window or
 // control is not there (or the wait ran out), 2 for a wrong command line.
@@ -164,6 +165,19 @@ int WaitForText(const char* title, int id, const char* expected, DWORD timeoutMs
     return kNotFound;
 }
 
+int WaitForMenu(DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        HWND menu = ::FindWindowA("#32768", nullptr);  // the system's popup menu class
+        if (menu && ::IsWindowVisible(menu))
+            return 0;
+        if (::GetTickCount() - start >= timeoutMs)
+            return kNotFound;
+        ::Sleep(20);
+    }
+}
+
 int WaitForProgress(const char* title, int id, int minimum, DWORD timeoutMs)
 {
     DWORD start = ::GetTickCount();
@@ -188,6 +202,8 @@ int WaitForProgress(const char* title, int id, int minimum, DWORD timeoutMs)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "waitmenu") == 0)
+        return WaitForMenu(static_cast<DWORD>(std::atol(argv[2])));
     if (argc < 3)
         return kUsage;
     std::string command = argv[1];
