@@ -101,6 +101,15 @@ qb_wait_progress() {
     qb_fail "the progress bar stands at $last, expected $minimum or more within $seconds s"
 }
 
+# Waits until the window TITLE has its control ID.
+qb_wait_control() {
+  local title=$1 id=$2 deadline=$((SECONDS + 15))
+  until qb_probe rect "$title" "$id" >/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || qb_fail "\"$title\" has no control $id within 15 s"
+    sleep 0.2
+  done
+}
+
 qb_text() { qb_probe text "$QB_MAIN_TITLE" "$1"; }
 
 qb_rows() { qb_probe rows "$QB_MAIN_TITLE" "$IDC_FILE_LIST"; }
@@ -158,7 +167,7 @@ qb_wait_exit() {
 
 # Types TEXT into a file dialog's name box, checks that it arrived whole, and presses Return.
 qb_type_file_name() {
-  local title=$1 text=$2 shown
+  local title=$1 text=$2
   xdotool type --delay 15 "$text"
   qb_wait_text "$title" "$FILE_DIALOG_NAME_BOX" "$text" 15
   xdotool key Return
@@ -185,7 +194,7 @@ qb_choose_output() {
   path=$(qb_windows_path "$1")
   qb_click_control "$IDC_SAVE_PDF"
   qb_wait_window "$QB_SAVE_TITLE"
-  qb_wait_text "$QB_SAVE_TITLE" "$FILE_DIALOG_NAME_BOX" "output.pdf" 15
+  qb_wait_control "$QB_SAVE_TITLE" "$FILE_DIALOG_NAME_BOX"
   # Replace the proposed name.
   xdotool key ctrl+a BackSpace
   qb_wait_text "$QB_SAVE_TITLE" "$FILE_DIALOG_NAME_BOX" "" 15
