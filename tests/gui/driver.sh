@@ -1,6 +1,6 @@
 # Drives the real quillbay.exe as a person would: the mouse and keyboard through xdotool, the screen
 # through screenshots, and what the window shows read back by gui_probe.exe. Sourced by the end-to-end
-# checks and by scripts/run.sh. Every wait polls with a bound; a failure leaves a screenshot.
+# checks and by scripts/demo.sh. Every wait polls with a bound; a failure leaves a screenshot.
 #
 # Needs: DISPLAY and WINEPREFIX (scripts/with-wine.sh gives both), QB_EXE (quillbay.exe),
 # QB_PROBE (gui_probe.exe) and QB_OUT (a folder for screenshots and the program's output).
@@ -154,7 +154,7 @@ qb_stop_program() {
   QB_PID=""
 }
 
-# Waits for the program to end by itself; prints the seconds it took.
+# Waits for the program to end by itself, at most SECONDS.
 qb_wait_exit() {
   local seconds=$1 start=$SECONDS
   while kill -0 "$QB_PID" 2>/dev/null; do
@@ -302,7 +302,9 @@ qb_make_large_pictures() {
   for i in 0 1 2; do
     [ -f "$folder/large-$i.jpg" ] && continue
     convert -size 6000x4000 "gradient:${colours[i]}" -depth 8 "$folder/large-$i.ppm"
-    cjpeg -quality 95 -progressive -outfile "$folder/large-$i.jpg" "$folder/large-$i.ppm"
+    # Under its final name only when whole: an interrupted check leaves no half picture behind.
+    cjpeg -quality 95 -progressive -outfile "$folder/large-$i.part" "$folder/large-$i.ppm"
+    mv "$folder/large-$i.part" "$folder/large-$i.jpg"
     rm -f "$folder/large-$i.ppm"
   done
   for ((i = 1; i <= count; i++)); do
