@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A whole conversion as a person does it: a look at the About box, pictures added by typing their names into the Open dialog,
-# a row dragged to a new place, the output chosen in the Save dialog, Convert, the "OK" box and the
-# emptied list; the PDF holds the pictures in the order the list showed.
+# A whole conversion as a person does it: a look at the About box, pictures added by typing their
+# names into the Open dialog, a row dragged to a new place, the output chosen in the Save dialog,
+# Convert, the "OK" box and the emptied list; the PDF holds the pictures in the order the list
+# showed. Then a second job in the same window: Sort Files, and the question before the same file is
+# replaced.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/driver.sh"
@@ -50,6 +52,24 @@ qb_shot converted >/dev/null
 
 qb_check_pdf "$output" "${expected_order[@]/#/$pictures/}"
 
+# A second job in the same window: new pictures, put in order by Sort Files, into the same file,
+# which the program offers to replace.
+qb_add_files "$pictures" picture-4.jpg picture-1.jpg picture-3.jpg
+qb_click_control "$IDC_SORT_FILES"
+sorted=(picture-1.jpg picture-3.jpg picture-4.jpg)
+expected=""
+for name in "${sorted[@]}"; do expected+="$(qb_windows_path "$pictures/$name")"$'\n'; done
+[ "$(qb_rows)" = "${expected%$'\n'}" ] || qb_fail "Sort Files gives $(qb_rows)"
+qb_shot sorted >/dev/null
+qb_click_control "$IDC_CONVERT"
+qb_wait_box $'The PDF file already exists.\nDo you want to replace it?'
+qb_shot replace-question >/dev/null
+qb_answer_box 6
+qb_wait_box "OK" 120
+qb_answer_box 1
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Convert OK! (3 files)" 5
+qb_check_pdf "$output" "${sorted[@]/#/$pictures/}"
+
 qb_close_window
 qb_wait_exit 15
-qb_log "converted 4 pictures in the order on screen: $output"
+qb_log "converted twice in one window, in the order on screen: $output"

@@ -183,6 +183,9 @@ qb_add_files() {
   qb_wait_text "$QB_OPEN_TITLE" "$FILE_DIALOG_NAME_BOX" "" 15
   qb_type_file_name "$QB_OPEN_TITLE" "$(qb_windows_path "$folder")"
   qb_wait_text "$QB_OPEN_TITLE" "$FILE_DIALOG_FOLDER_BOX" "$(basename "$folder")" 15
+  # The dialog empties the name box after a move to another folder, but keeps the text when it
+  # was there already.
+  xdotool key ctrl+a BackSpace
   qb_wait_text "$QB_OPEN_TITLE" "$FILE_DIALOG_NAME_BOX" "" 15
   qb_type_file_name "$QB_OPEN_TITLE" "${names% }"
   qb_wait_window_gone "$QB_OPEN_TITLE"
@@ -230,10 +233,16 @@ qb_wait_box() {
   [ "$shown" = "$text" ] || qb_fail "message box says \"$shown\", expected \"$text\""
 }
 
-# Presses a message box's button (1 OK, 6 Yes, 7 No) with the mouse.
+# Presses a message box's button (1 OK, 6 Yes, 7 No) with the mouse and waits for that box to go;
+# the program's next box may already be up then, under the same caption.
 qb_answer_box() {
+  local box deadline=$((SECONDS + 30))
+  box=$(xdotool search --onlyvisible --name "^${QB_BOX_TITLE}\$" 2>/dev/null | head -1)
   qb_click_control "$1" "$QB_BOX_TITLE"
-  qb_wait_window_gone "$QB_BOX_TITLE"
+  while xdotool search --onlyvisible --name "^${QB_BOX_TITLE}\$" 2>/dev/null | grep -qx "$box"; do
+    [ "$SECONDS" -lt "$deadline" ] || qb_fail "the message box stays open after its button $1 was pressed"
+    sleep 0.2
+  done
 }
 
 # Opens the About box from the system menu: a click on the caption's icon, then the menu's last item.
