@@ -23,6 +23,15 @@ bool g_open = false;
 // one buffer anyway.
 const long long kLargestImageFile = INT_MAX;
 
+// Pages up to this size are read into one block kept for the whole document: fresh memory costs a
+// page fault for each 4 KiB when it is first written, and a new block for every page made the copy
+// take as long as reading the file again (measured under Wine). A larger page has a block of its
+// own, freed once it is copied, so that a rare huge page is not held on to.
+const size_t kKeptPageBytes = size_t{64} << 20;
+const size_t kPageBytesGrain = size_t{1} << 20;
+unsigned char* g_page_bytes = nullptr;
+size_t g_page_capacity = 0;
+
 struct FileCloser {
     void operator()(FILE* file) const { fclose(file); }
 };
@@ -41,6 +50,29 @@ long long file_size(FILE* file)
     if (size < 0 || _fseeki64(file, 0, SEEK_SET) != 0)
         return -1;
     return size;
+}
+
+// Where a page of size bytes is read; null when there is no memory for it.
+unsigned char* page_buffer(size_t size, ImageBytes* own_block)
+{
+    if (size > kKeptPageBytes) {
+        own_block->reset(static_cast<unsigned char*>(malloc(size)));
+        return own_block->get();
+    }
+    if (size > g_page_capacity) {
+        free(g_page_bytes);
+        const size_t capacity = (size + kPageBytesGrain - 1) / kPageBytesGrain * kPageBytesGrain;
+        g_page_bytes = static_cast<unsigned char*>(malloc(capacity));
+        g_page_capacity = g_page_bytes ? capacity : 0;
+    }
+    return g_page_bytes;
+}
+
+void release_page_buffer()
+{
+    free(g_page_bytes);
+    g_page_bytes = nullptr;
+    g_page_capacity = 0;
 }
 
 }  // namespace
@@ -80,16 +112,17 @@ int pdf_add_jpeg_file(const char* path, int width, int height, int colour)
     const long long size = file_size(file.get());
     if (size <= 0 || size > kLargestImageFile)
         return 0;
-    ImageBytes bytes(static_cast<unsigned char*>(malloc(static_cast<size_t>(size))));
+    ImageBytes own_block;
+    unsigned char* bytes = page_buffer(static_cast<size_t>(size), &own_block);
     if (!bytes)
         return 0;
     // A file that shrank since it was inspected gives fewer bytes, and those are its data now.
-    const size_t got = fread(bytes.get(), 1, static_cast<size_t>(size), file.get());
+    const size_t got = fread(bytes, 1, static_cast<size_t>(size), file.get());
     // A read error is no short file: what came is not the file's content.
     if (ferror(file.get()))
         return 0;
     file.reset();
-    return pdf_add_jpeg_data(bytes.get(), got, width, height, colour);
+    return pdf_add_jpeg_data(bytes, got, width, height, colour);
 }
 
 int pdf_add_jpeg_data(const unsigned char* data, size_t length, int width, int height, int colour)
@@ -109,6 +142,7 @@ int pdf_close()
     const bool had_document = g_document != nullptr;
     pdf_doc_finish(g_document);
     g_document = nullptr;
+    release_page_buffer();
     if (!g_open)
         return 0;
     g_open = false;

@@ -160,6 +160,37 @@ TEST_F(PdfFile, PageLimitRefusesThe2049thAndStillCloses)
     EXPECT_EQ(last.width, 20) << last.error;
 }
 
+// Pages share one read buffer up to 64 MiB; a larger page is read into a block of its own. Pages on
+// both sides of that line, and growing and shrinking, each keep their own bytes.
+TEST_F(PdfFile, PagesOfEverySizeKeepTheirBytes)
+{
+    const std::string red = RedJpeg().Bytes();
+    const std::string blue = SmallBlueJpeg().Bytes();
+    ASSERT_FALSE(red.empty());
+    ASSERT_FALSE(blue.empty());
+    // The writer copies bytes as they are: a picture with 65 MiB of padding after its end marker.
+    const std::string huge = red + std::string((size_t{65} << 20) - red.size(), '\0');
+    const std::string pages[] = {blue, red, huge, blue, red};
+    const std::string output = m_dir.Path("sizes.pdf");
+    ASSERT_EQ(pdf_open(output.c_str()), 1);
+    for (size_t k = 0; k < sizeof pages / sizeof pages[0]; ++k) {
+        const std::string input = m_dir.Path("page" + std::to_string(k) + ".jpg");
+        ASSERT_TRUE(WriteFileBytes(input, pages[k]));
+        EXPECT_EQ(pdf_add_jpeg_file(input.c_str(), 40, 30, PDF_COLOUR_RGB), 1);
+    }
+    EXPECT_EQ(pdf_close(), 1);
+
+    const std::string pdf = ReadFileBytes(output);
+    EXPECT_EQ(CrossReferenceFaults(pdf), "");
+    std::vector<ImageStream> images = ImageStreams(pdf);
+    ASSERT_EQ(images.size(), sizeof pages / sizeof pages[0]);
+    for (size_t k = 0; k < images.size(); ++k) {
+        SCOPED_TRACE("page " + std::to_string(k + 1));
+        EXPECT_TRUE(images[k].bytes == pages[k]);
+        EXPECT_EQ(images[k].declaredLength, pages[k].size());
+    }
+}
+
 TEST_F(PdfFile, FileReplacedAfterInspectionIsCopiedAsItIsNow)
 {
     const std::string inspected = RedJpeg().Bytes();
