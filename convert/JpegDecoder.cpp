@@ -137,6 +137,11 @@ JpegVerdict DecodeStream(jpeg_decompress_struct* cinfo, ErrorManager* errors, Wo
     // The row lives in libjpeg's image pool, so a longjmp cannot leak it.
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                   cinfo->output_width * cinfo->output_components, 1);
+    // Skipped rows are entropy-decoded all the same, only not transformed or converted: a fifth
+    // fewer instructions for a photo. Skipping the last row too would end the decode unread, so
+    // that one is read. (A picture of several scans is decoded whole when decompression starts.)
+    if (mode == JpegDecodeMode::Inspect && cinfo->output_height > 1)
+        jpeg_skip_scanlines(cinfo, cinfo->output_height - 1);
     while (cinfo->output_scanline < cinfo->output_height)
         jpeg_read_scanlines(cinfo, row, 1);
     jpeg_finish_decompress(cinfo);

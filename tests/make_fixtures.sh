@@ -10,6 +10,9 @@ convert -size 96x64 gradient:white-black -colorspace Gray -depth 8 grey.pgm
 
 cjpeg -quality 90 -outfile rgb-baseline.jpg colour.ppm
 cjpeg -quality 90 -sample 1x1 -outfile rgb-444.jpg colour.ppm
+cjpeg -quality 90 -sample 2x1 -outfile rgb-422.jpg colour.ppm
+cjpeg -quality 90 -sample 1x2 -outfile rgb-440.jpg colour.ppm
+cjpeg -quality 90 -sample 4x1 -outfile rgb-411.jpg colour.ppm
 cjpeg -quality 90 -progressive -outfile rgb-progressive.jpg colour.ppm
 cjpeg -quality 90 -restart 1 -outfile rgb-restart.jpg colour.ppm
 cjpeg -quality 90 -optimize -outfile rgb-optimized.jpg colour.ppm
@@ -28,6 +31,7 @@ jpegtran -scans scans.txt -outfile rgb-98-scans.jpg rgb-baseline.jpg
 # Odd sizes exercise partial blocks and the one-eighth scale's rounding.
 convert -size 13x7 gradient:green-yellow -depth 8 odd.ppm
 cjpeg -outfile rgb-13x7.jpg odd.ppm
+cjpeg -sample 4x1 -outfile rgb-13x7-411.jpg odd.ppm
 convert -size 1x1 xc:orange -depth 8 one.ppm
 cjpeg -outfile rgb-1x1.jpg one.ppm
 # ImageMagick writes CMYK with an Adobe marker.

@@ -71,12 +71,17 @@ struct FixtureCase {
 const FixtureCase kFixtures[] = {
     {"rgb-baseline.jpg", kRgb96x64},
     {"rgb-444.jpg", kRgb96x64},
+    // Each chroma layout takes its own way through the rows the inspection skips.
+    {"rgb-422.jpg", kRgb96x64},
+    {"rgb-440.jpg", kRgb96x64},
+    {"rgb-411.jpg", kRgb96x64},
     {"rgb-progressive.jpg", kRgb96x64},
     {"rgb-restart.jpg", kRgb96x64},
     {"rgb-optimized.jpg", kRgb96x64},
     {"grey-baseline.jpg", kGrey96x64},
     {"grey-progressive.jpg", kGrey96x64},
     {"rgb-13x7.jpg", {JpegVerdict::Decoded, 13, 7, 3, false}},
+    {"rgb-13x7-411.jpg", {JpegVerdict::Decoded, 13, 7, 3, false}},
     {"rgb-1x1.jpg", {JpegVerdict::Decoded, 1, 1, 3, false}},
     // As many scans as libjpeg's own scan scripts allow.
     {"rgb-98-scans.jpg", kRgb96x64},
@@ -103,6 +108,16 @@ void CutInFirstScan(std::string* jpeg)
     size_t scan = FindMarker(*jpeg, 0xDA);
     ASSERT_NE(std::string::npos, scan);
     jpeg->resize(scan + (jpeg->size() - scan) / 3);
+}
+
+void InsertFrameHeaderInScan(std::string* jpeg)
+{
+    size_t scan = FindMarker(*jpeg, 0xDA);
+    ASSERT_NE(std::string::npos, scan);
+    size_t at = scan + (jpeg->size() - scan) / 2;
+    while ((*jpeg)[at - 1] == '\xFF')  // not between a 0xFF and its stuffed zero
+        ++at;
+    jpeg->insert(at, std::string("\xFF\xC0\x00\x0B\x08\x00\x40\x00\x60\x01\x01\x11\x00", 13));
 }
 
 void RemoveAdobeMarker(std::string* jpeg)
@@ -135,6 +150,10 @@ TEST(JpegInspection, DamagedFiles)
     const DamageCase cases[] = {
         // A file cut short only draws a warning: the decoder fills the rest.
         {"cut in the middle of the scan", "rgb-baseline.jpg", CutInFirstScan, kRgb96x64},
+        {"4:2:2 cut in the middle of the scan", "rgb-422.jpg", CutInFirstScan, kRgb96x64},
+        // The rows the inspection skips are read all the same: the stray frame marker after them
+        // is met, as a plain decode meets it.
+        {"a second frame header inside the scan data", "rgb-baseline.jpg", InsertFrameHeaderInScan, kDecodeError},
         {"progressive cut in its last scan", "rgb-progressive.jpg", [](std::string* j) { j->resize(j->size() - 20); },
          kRgb96x64},
         {"entropy data scrambled", "rgb-baseline.jpg",
