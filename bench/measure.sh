@@ -25,15 +25,17 @@ figure() { awk -v key="$1" '{ for (i = 1; i < NF; ++i) if ($i == key) { print $(
 run_quillbay() {  # list output.pdf
   rm -f "$2"
   local line
-  line=$(/usr/bin/time -f "%e %M" -o "$out/time.txt" wine "$convert_bench" "$(winpath "$(dirname "$2")")\\$(basename "$2")" "$(winpath "$1")")
+  line=$(/usr/bin/time -f "%e %M" -o "$out/time.txt" wine "$convert_bench" "$(winpath "$(dirname "$2")")\\$(basename "$2")" \
+    "$(winpath "$1")" | tr -d '\r')
   echo "$line"
   cat "$out/time.txt"
   case $line in *'status "Convert OK! ('*) ;; *) echo "quillbay's conversion failed: $line" >&2; exit 1 ;; esac
 }
 
 echo "== JPEG inspection against a full-size decode (median of 5 rounds) =="
+# Wine's console ends lines with CR LF.
 inspection=$(wine "$inspect_bench" time 5 "$(winpath "${photos[0]}")" "$(winpath "${photos[50]}")" \
-  "$(winpath "${photos[100]}")")
+  "$(winpath "${photos[100]}")" | tr -d '\r')
 echo "$inspection"
 inspection_ratio=$(echo "$inspection" | sed -n 's/^all files:.*ratio \([0-9.]*\)$/\1/p')
 echo
