@@ -6,7 +6,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export QB_EXE=$root/build/x64/app/quillbay.exe QB_PROBE=$root/build/x64/tests/gui/gui_probe.exe
 export QB_OUT=$root/build/x64/demo
 source "$root/tests/gui/driver.sh"
-source "$root/tests/gui/pdf_checks.sh"
 qb_begin
 
 pictures=$QB_OUT/pictures

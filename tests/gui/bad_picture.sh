@@ -2,9 +2,7 @@
 # A picture that does not load, in the middle of the list: the status line names it, no "OK" box
 # comes, the list is kept, and the PDF holds the pages before it.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/driver.sh"
-source "$here/pdf_checks.sh"
+source "$(dirname "$0")/driver.sh"
 qb_begin
 
 pictures=$QB_OUT/pictures

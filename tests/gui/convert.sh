@@ -5,9 +5,7 @@
 # showed. Then a second job in the same window: Sort Files, and the question before the same file is
 # replaced.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/driver.sh"
-source "$here/pdf_checks.sh"
+source "$(dirname "$0")/driver.sh"
 qb_begin
 
 pictures=$QB_OUT/pictures

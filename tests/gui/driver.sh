@@ -5,6 +5,8 @@
 # Needs: DISPLAY and WINEPREFIX (scripts/with-wine.sh gives both), QB_EXE (quillbay.exe),
 # QB_PROBE (gui_probe.exe) and QB_OUT (a folder for screenshots and the program's output).
 
+source "$(dirname "${BASH_SOURCE[0]}")/pdf_checks.sh"
+
 QB_MAIN_TITLE="Quillbay 1.0"
 QB_BOX_TITLE="quillbay"   # message boxes carry the executable's base name
 QB_OPEN_TITLE="Open"
@@ -30,6 +32,11 @@ qb_shot_count=0
 
 # Starts a check: a fresh output folder, and no program left running when it ends.
 qb_begin() {
+  local need
+  for need in DISPLAY WINEPREFIX QB_EXE QB_PROBE QB_OUT; do
+    [ -n "${!need:-}" ] || { echo "FAILED: $need is not set; run the checks through ctest inside scripts/with-wine.sh" >&2; exit 1; }
+  done
+  [ -f "$QB_EXE" ] && [ -f "$QB_PROBE" ] || { echo "FAILED: build quillbay.exe and gui_probe.exe first" >&2; exit 1; }
   rm -rf "$QB_OUT"
   mkdir -p "$QB_OUT"
   trap qb_stop_program EXIT
@@ -320,4 +327,20 @@ qb_make_large_pictures() {
     ln -f "$folder/large-$((i % 3)).jpg" "$folder/$(printf 'photo-%03d.jpg' "$i")"
     printf 'photo-%03d.jpg\n' "$i"
   done
+}
+
+# Starts a conversion of COUNT large pictures into OUTPUT and waits until two pages are done (the
+# bar has moved). Sets QB_LARGE_FILES to the pictures in list order.
+qb_start_long_conversion() {
+  local output=$1 count=$2 pictures names
+  # Shared by the checks that need a long run: made once per build folder.
+  pictures=$(dirname "$QB_OUT")/large-pictures
+  mapfile -t names < <(qb_make_large_pictures "$pictures" "$count")
+  QB_LARGE_FILES=("${names[@]/#/$pictures/}")
+  qb_start
+  qb_add_files "$pictures" "${names[@]}"
+  qb_choose_output "$output"
+  qb_click_control "$IDC_CONVERT"
+  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Stop" 15
+  qb_wait_progress 1 120
 }

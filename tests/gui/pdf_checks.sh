@@ -1,4 +1,4 @@
-# Checks a PDF that quillbay.exe wrote, with the host's qpdf and poppler tools. Sourced after driver.sh,
+# Checks a PDF that quillbay.exe wrote, with the host's qpdf and poppler tools. Part of driver.sh,
 # whose qb_fail reports a failure.
 
 qb_pdf_page_count() {

@@ -3,25 +3,13 @@
 # run ends after its page, the status says "Stop", no "OK" box comes, the list keeps every row, and
 # the PDF is sound with the pages done, in list order.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/driver.sh"
-source "$here/pdf_checks.sh"
+source "$(dirname "$0")/driver.sh"
 qb_begin
 
-# Shared by the checks that need a long run: made once per build folder.
-pictures=$(dirname "$QB_OUT")/large-pictures
 count=30
-mapfile -t names < <(qb_make_large_pictures "$pictures" "$count")
-files=("${names[@]/#/$pictures/}")
 output=$QB_OUT/stopped.pdf
 
-qb_start
-qb_add_files "$pictures" "${names[@]}"
-qb_choose_output "$output"
-qb_click_control "$IDC_CONVERT"
-qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Stop" 15
-# Two pages done once the bar has moved.
-qb_wait_progress 1 120
+qb_start_long_conversion "$output" "$count"
 qb_click_control "$IDC_CONVERT"
 qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 5
 qb_shot stopping >/dev/null
@@ -35,7 +23,7 @@ qb_expect_no_box
 pages=$(qb_pdf_page_count "$output")
 [ -n "$pages" ] && [ "$pages" -ge 2 ] && [ "$pages" -lt "$count" ] ||
   qb_fail "the stopped PDF has ${pages:-no} pages, expected some of the $count"
-qb_check_pdf "$output" "${files[@]:0:pages}"
+qb_check_pdf "$output" "${QB_LARGE_FILES[@]:0:pages}"
 qb_log "stopped after $pages of $count pages"
 
 qb_close_window
