@@ -18,7 +18,7 @@ min_median() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f\n", a / b }'; }
 # The value after a key on convert_bench's figures line.
-figure() { awk -v key="$1" '{ for (i = 1; i < NF; ++i) if ($i == key) { print $(i + 1); exit } }'; }
+figure() { awk -v key="$1" '{ for (i = 1; i < NF; ++i) if ($i == key) { print $(i + 1); next } }'; }
 
 # The conversion of one list, as the program does it; its figures line, then the whole process's
 # seconds and largest resident size in KiB on a second line.
