@@ -29,7 +29,20 @@ run_quillbay() {  # list output.pdf
     "$(winpath "$1")" | tr -d '\r')
   echo "$line"
   cat "$out/time.txt"
-  case $line in *'status "Convert OK! ('*) ;; *) echo "quillbay's conversion failed: $line" >&2; exit 1 ;; esac
+  case $line in *'status "Convert OK! ('*) ;; *) report_failed_run "$2" "$line" >&2; exit 1 ;; esac
+}
+
+# What a failed run left: the program's line (none when the process died before its output was
+# flushed), how the process ended, and whether the PDF it wrote is whole. The PDF is kept.
+report_failed_run() {  # output.pdf line
+  echo "quillbay's conversion failed: ${2:-no figures line}"
+  sed 's/^/  process: /' "$out/time.txt"
+  if [ -f "$1" ]; then
+    cp "$1" "$out/failed-run.pdf"
+    echo "  its PDF, kept as $out/failed-run.pdf: $(qpdf --check "$1" >/dev/null 2>&1 && echo "passes qpdf --check, $(qpdf --show-npages "$1") pages" || echo "does not pass qpdf --check")"
+  else
+    echo "  it left no PDF"
+  fi
 }
 
 echo "== JPEG inspection against a full-size decode (median of 5 rounds) =="
