@@ -64,15 +64,23 @@ qb_fail() {
   local shot
   shot=$(qb_shot failure)
   printf 'FAILED: %s\n  screenshot: %s\n' "$*" "$shot" >&2
+  [ -f "$QB_OUT/last-probe.txt" ] && sed 's/^/  /' "$QB_OUT/last-probe.txt" >&2
   exit 1
 }
 
 qb_log() { printf '%s\n' "$*"; }
 
-# The probe's answer without the console's carriage returns.
+# The probe's answer without the console's carriage returns. How the last probe ended is kept for
+# a failure's report: a probe that died (status 128 + signal) tells something else than a window
+# that is not there (status 1).
 qb_probe() {
-  wine "$QB_PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'
-  return "${PIPESTATUS[0]}"
+  local answer status=0
+  answer=$(wine "$QB_PROBE" "$@" </dev/null 2>"$QB_OUT/probe-errors.txt" | tr -d '\r'; exit "${PIPESTATUS[0]}") ||
+    status=$?
+  # Noted before the answer goes out, so that a failure read from it finds this probe's record.
+  { echo "last probe: $* (status $status)"; sed 's/^/  /' "$QB_OUT/probe-errors.txt"; } >"$QB_OUT/last-probe.txt"
+  [ -z "$answer" ] || printf '%s\n' "$answer"
+  return "$status"
 }
 
 qb_windows_path() { printf 'Z:%s' "${1//\//\\}"; }
