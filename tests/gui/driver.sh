@@ -28,6 +28,7 @@ FILE_DIALOG_NAME_BOX=1148
 FILE_DIALOG_FOLDER_BOX=1137
 
 QB_PID=""
+QB_LAUNCH_PROBLEM=""
 qb_shot_count=0
 
 # Starts a check: a fresh output folder, and no program left running when it ends.
@@ -55,7 +56,7 @@ qb_shot() {
 # Saves the main window alone as FILE.
 qb_shot_window() {
   local x y w h
-  read -r x y w h < <(qb_probe rect "$QB_MAIN_TITLE" 0) || true
+  read -r x y w h < <(qb_locate rect "$QB_MAIN_TITLE" 0) || true
   [ -n "${h:-}" ] || qb_fail "the main window is not there to be photographed"
   import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$1"
 }
@@ -65,7 +66,36 @@ qb_fail() {
   shot=$(qb_shot failure)
   printf 'FAILED: %s\n  screenshot: %s\n' "$*" "$shot" >&2
   [ -f "$QB_OUT/last-probe.txt" ] && sed 's/^/  /' "$QB_OUT/last-probe.txt" >&2
+  [ -f "$QB_OUT/probe-retries.txt" ] && sed 's/^/  /' "$QB_OUT/probe-retries.txt" >&2
+  qb_report_program >&2
   exit 1
+}
+
+# For a failure's report: whether the program still runs or how it ended, what it printed, and the
+# windows on the screen. A program that never showed its window is told from one that hides it.
+qb_report_program() {
+  local status=0 window task
+  if [ -n "$QB_PID" ]; then
+    if kill -0 "$QB_PID" 2>/dev/null; then
+      echo "  the program still runs; its threads (name, state, where they wait):"
+      for task in /proc/"$QB_PID"/task/*; do
+        printf '    %s %s %s\n' "$(cat "$task/comm" 2>/dev/null)" \
+          "$(awk '/^State:/ {print $2}' "$task/status" 2>/dev/null)" "$(cat "$task/wchan" 2>/dev/null)"
+      done
+    else
+      wait "$QB_PID" 2>/dev/null || status=$?
+      echo "  the program has ended (status $status)"
+      QB_PID=""
+    fi
+  fi
+  if [ -s "$QB_OUT/quillbay.log" ]; then
+    echo "  its output, last lines:"
+    tail -n 20 "$QB_OUT/quillbay.log" | sed 's/^/    /'
+  fi
+  echo "  visible windows:"
+  for window in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    printf '    "%s"\n' "$(xdotool getwindowname "$window" 2>/dev/null)"
+  done
 }
 
 qb_log() { printf '%s\n' "$*"; }
@@ -81,6 +111,20 @@ qb_probe() {
   { echo "last probe: $* (status $status)"; sed 's/^/  /' "$QB_OUT/probe-errors.txt"; } >"$QB_OUT/last-probe.txt"
   [ -z "$answer" ] || printf '%s\n' "$answer"
   return "$status"
+}
+
+# Where something is on the screen: a probe of rect, rowrect or closebox, asked again for up to 5 s
+# while it answers "not there". Seldom, one probe right after a dialog closed has not found a
+# window that was in place all the while (its screenshot shows it). Each repeat is noted in
+# QB_OUT/probe-retries.txt.
+qb_locate() {
+  local answer deadline=$((SECONDS + 5))
+  until answer=$(qb_probe "$@"); do
+    [ $? -eq 1 ] && [ "$SECONDS" -lt "$deadline" ] || return 1
+    echo "asked again: $*" >>"$QB_OUT/probe-retries.txt"
+    sleep 0.2
+  done
+  printf '%s\n' "$answer"
 }
 
 qb_windows_path() { printf 'Z:%s' "${1//\//\\}"; }
@@ -145,19 +189,48 @@ qb_click_at() {
 # Clicks the middle of control ID in the window TITLE (the main window by default).
 qb_click_control() {
   local id=$1 title=${2:-$QB_MAIN_TITLE} x y w h
-  read -r x y w h < <(qb_probe rect "$title" "$id") || true
+  read -r x y w h < <(qb_locate rect "$title" "$id") || true
   [ -n "${h:-}" ] || qb_fail "control $id of \"$title\" not found"
   qb_click_at $((x + w / 2)) $((y + h / 2))
 }
 
-# Starts the program and waits for its window.
+# Starts the program and waits for its window. Once under Wine (in CI; not seen again in several
+# hundred starts here) a start showed no window at all: such a start is reported in full, the report
+# kept as QB_OUT/first-start.txt, and the program started once more, so that the check goes on to
+# what it is about. A second start without a window fails the check.
 qb_start() {
   ! xdotool search --onlyvisible --name "^${QB_MAIN_TITLE}\$" >/dev/null 2>&1 ||
     qb_fail "a Quillbay window is open already: the checks could not tell the two apart"
+  if ! qb_launch 60; then
+    {
+      echo "WARNING: $QB_LAUNCH_PROBLEM; the program is started once more. What the first start left:"
+      echo "  screenshot: $(qb_shot first-start)"
+      qb_report_program
+    } >"$QB_OUT/first-start.txt" 2>&1
+    cat "$QB_OUT/first-start.txt" >&2
+    qb_stop_program
+    qb_launch 120 || qb_fail "$QB_LAUNCH_PROBLEM, at the second start too"
+  fi
+  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 30
+}
+
+# Starts the program and waits at most SECONDS for its window. On failure sets QB_LAUNCH_PROBLEM
+# and returns 1, with the program left as it is for the report.
+qb_launch() {
+  local seconds=$1 deadline=$((SECONDS + $1))
   wine "$QB_EXE" >"$QB_OUT/quillbay.log" 2>&1 </dev/null &
   QB_PID=$!
-  qb_wait_window "$QB_MAIN_TITLE" 120
-  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 30
+  until xdotool search --onlyvisible --name "^${QB_MAIN_TITLE}\$" >/dev/null 2>&1; do
+    if ! kill -0 "$QB_PID" 2>/dev/null; then
+      QB_LAUNCH_PROBLEM="the program ended before its window \"$QB_MAIN_TITLE\" came"
+      return 1
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      QB_LAUNCH_PROBLEM="no window \"$QB_MAIN_TITLE\" within $seconds s"
+      return 1
+    fi
+    sleep 0.2
+  done
 }
 
 # Ends the program if a check left it running.
@@ -224,8 +297,8 @@ qb_choose_output() {
 # Drags list row FROM with the left button held and lets it go over row TO.
 qb_drag_row() {
   local from=$1 to=$2 x y w h tx ty tw th step
-  read -r x y w h < <(qb_probe rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" "$from") || true
-  read -r tx ty tw th < <(qb_probe rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" "$to") || true
+  read -r x y w h < <(qb_locate rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" "$from") || true
+  read -r tx ty tw th < <(qb_locate rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" "$to") || true
   [ -n "${h:-}" ] && [ -n "${th:-}" ] || qb_fail "rows $from and $to not found in the list"
   x=$((x + 40)); y=$((y + h / 2)); ty=$((ty + th / 2))
   qb_move_to "$x" "$y"
@@ -263,7 +336,7 @@ qb_answer_box() {
 # Opens the About box from the system menu: a click on the caption's icon, then the menu's last item.
 qb_open_about() {
   local x y w h
-  read -r x y w h < <(qb_probe rect "$QB_MAIN_TITLE" 0) || true
+  read -r x y w h < <(qb_locate rect "$QB_MAIN_TITLE" 0) || true
   [ -n "${h:-}" ] || qb_fail "the main window is not there"
   qb_click_at $((x + 12)) $((y + 12))
   qb_probe waitmenu 15000 || qb_fail "no system menu within 15 s"
@@ -276,7 +349,7 @@ qb_open_about() {
 # Clicks the main window's close box.
 qb_close_window() {
   local x y
-  read -r x y < <(qb_probe closebox "$QB_MAIN_TITLE") || true
+  read -r x y < <(qb_locate closebox "$QB_MAIN_TITLE") || true
   [ -n "${y:-}" ] || qb_fail "the main window's close box not found"
   qb_click_at "$x" "$y"
 }
