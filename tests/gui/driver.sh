@@ -129,10 +129,13 @@ qb_locate() {
 
 qb_windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
+# Whether a visible window has exactly this caption.
+qb_window_shown() { xdotool search --onlyvisible --name "^${1}\$" >/dev/null 2>&1; }
+
 # Waits until a visible window has exactly this caption.
 qb_wait_window() {
   local title=$1 seconds=${2:-30} deadline=$((SECONDS + ${2:-30}))
-  while ! xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; do
+  while ! qb_window_shown "$title"; do
     [ "$SECONDS" -lt "$deadline" ] || qb_fail "no window \"$title\" within $seconds s"
     sleep 0.2
   done
@@ -140,7 +143,7 @@ qb_wait_window() {
 
 qb_wait_window_gone() {
   local title=$1 seconds=${2:-30} deadline=$((SECONDS + ${2:-30}))
-  while xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; do
+  while qb_window_shown "$title"; do
     [ "$SECONDS" -lt "$deadline" ] || qb_fail "window \"$title\" still open after $seconds s"
     sleep 0.2
   done
@@ -199,7 +202,7 @@ qb_click_control() {
 # kept as QB_OUT/first-start.txt, and the program started once more, so that the check goes on to
 # what it is about. A second start without a window fails the check.
 qb_start() {
-  ! xdotool search --onlyvisible --name "^${QB_MAIN_TITLE}\$" >/dev/null 2>&1 ||
+  ! qb_window_shown "$QB_MAIN_TITLE" ||
     qb_fail "a Quillbay window is open already: the checks could not tell the two apart"
   if ! qb_launch 60; then
     {
@@ -220,7 +223,7 @@ qb_launch() {
   local seconds=$1 deadline=$((SECONDS + $1))
   wine "$QB_EXE" >"$QB_OUT/quillbay.log" 2>&1 </dev/null &
   QB_PID=$!
-  until xdotool search --onlyvisible --name "^${QB_MAIN_TITLE}\$" >/dev/null 2>&1; do
+  until qb_window_shown "$QB_MAIN_TITLE"; do
     if ! kill -0 "$QB_PID" 2>/dev/null; then
       QB_LAUNCH_PROBLEM="the program ended before its window \"$QB_MAIN_TITLE\" came"
       return 1
@@ -376,7 +379,7 @@ qb_wait_until_buttons_enabled() {
 
 # No message box of the program is open.
 qb_expect_no_box() {
-  ! xdotool search --onlyvisible --name "^${QB_BOX_TITLE}\$" >/dev/null 2>&1 ||
+  ! qb_window_shown "$QB_BOX_TITLE" ||
     qb_fail "a message box is open: \"$(qb_probe boxtext "$QB_BOX_TITLE")\""
 }
 
