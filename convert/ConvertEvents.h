@@ -1,0 +1,45 @@
+// The engine's one ordered stream of states, from the run's start to its end.
+#pragma once
+#include <string>
+
+enum class ConvertState {
+    Started,  // the job was accepted; nothing written yet
+    Page,     // one more page is written
+    Refused,  // a picture was refused: the run ends, its PDF keeps the pages before it
+    Stopped,  // a stop was asked: the run ended with the pages written so far
+    Done,     // every picture is a page and the PDF is in place
+    Failed,   // the job could not be done (the output, the job itself)
+};
+
+// Why a picture or a job was turned down; ConvertTexts.h has the words for each.
+enum class ConvertProblem {
+    None,
+    NotFound,         // the picture is not there
+    CannotRead,       // it is there but could not be read
+    NotJpeg,          // not JPEG data
+    Damaged,          // its data ends early or is damaged
+    NoPictureData,    // a header with no picture after it
+    NotCarriable,     // a kind of JPEG a PDF page cannot carry
+    TooLarge,         // too large to check
+    OutputIsInput,    // the output file is one of the pictures
+    TooManyPictures,  // more pictures than one PDF may hold
+    NoPictures,       // the job has no pictures
+    OutputNotWritten, // the PDF could not be created, written or put in place
+};
+
+struct ConvertEvent {
+    ConvertState state = ConvertState::Started;
+    int pagesWritten = 0;  // pages in the PDF so far
+    int total = 0;         // pictures in the job
+    int item = -1;         // Page and Refused: the picture's index in the job
+    std::string path;      // Page and Refused: the picture; the other states: the output
+    ConvertProblem problem = ConvertProblem::None;  // Refused and Failed
+    unsigned long long outputBytes = 0;             // Done and Stopped: the PDF's size
+};
+
+// Receives the states in order, on the thread that runs the job.
+class IConvertObserver {
+public:
+    virtual ~IConvertObserver() = default;
+    virtual void OnConvertEvent(const ConvertEvent& event) = 0;
+};

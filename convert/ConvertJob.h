@@ -1,0 +1,14 @@
+// One conversion as it was asked for, copied when it starts: nothing done to the list or the window
+// afterwards changes what it converts.
+#pragma once
+#include "PageOptions.h"
+
+#include <string>
+#include <vector>
+
+// Paths are 8-bit text in the process's code page, which the manifest makes UTF-8.
+struct ConvertJob {
+    std::vector<std::string> paths;  // the pictures, in page order
+    std::string outputPath;
+    PageOptions options;
+};

@@ -1,0 +1,16 @@
+// How the pictures become pages: chosen in the window or on the command line, carried by the job.
+#pragma once
+
+enum class PageSize {
+    Picture,       // the picture's size, one pixel to one point: the default
+    PictureAtDpi,  // the picture's size at dpi pixels per inch
+    A4,            // 210 x 297 mm, turned to suit each picture, the picture fitted inside the margin
+    Letter,        // 8.5 x 11 in, likewise
+};
+
+struct PageOptions {
+    bool applyOrientation = true;  // show each picture as its camera's orientation tag asks
+    PageSize size = PageSize::Picture;
+    int dpi = 150;                 // PictureAtDpi only: 96, 150 or 300
+    double marginMm = 10.0;        // A4 and Letter only
+};
