@@ -1,0 +1,86 @@
+// File names turned into what the system's wide calls take.
+#include "SystemPath.h"
+
+#include <vector>
+
+namespace {
+
+std::wstring FullPath(const std::wstring& path)
+{
+    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    std::vector<wchar_t> buffer(needed);
+    DWORD length = GetFullPathNameW(path.c_str(), needed, buffer.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return path;
+    return std::wstring(buffer.data(), length);
+}
+
+bool HasPrefix(const std::wstring& text, const wchar_t* prefix)
+{
+    return text.compare(0, wcslen(prefix), prefix) == 0;
+}
+
+}  // namespace
+
+std::wstring WideFromNarrow(const char* text)
+{
+    if (!text || !*text)
+        return std::wstring();
+    int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (length <= 1)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(length - 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], length);
+    return wide;
+}
+
+std::string NarrowFromWide(const wchar_t* text, bool* pLossy)
+{
+    if (pLossy)
+        *pLossy = false;
+    if (!text || !*text)
+        return std::string();
+    // UTF-8 takes no default-character arguments: every character has its form there.
+    const bool utf8 = GetACP() == CP_UTF8;
+    BOOL usedDefault = FALSE;
+    BOOL* pUsedDefault = utf8 ? nullptr : &usedDefault;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    int length = WideCharToMultiByte(CP_ACP, flags, text, -1, nullptr, 0, nullptr, pUsedDefault);
+    if (length <= 1)
+        return std::string();
+    std::string narrow(static_cast<size_t>(length - 1), '\0');
+    WideCharToMultiByte(CP_ACP, flags, text, -1, &narrow[0], length, nullptr, pUsedDefault);
+    if (pLossy)
+        *pLossy = usedDefault != FALSE;
+    return narrow;
+}
+
+std::wstring SystemPath(const char* path)
+{
+    std::wstring wide = WideFromNarrow(path);
+    if (wide.empty() || HasPrefix(wide, L"\\\\?\\"))
+        return wide;
+    std::wstring full = FullPath(wide);
+    if (full.size() < MAX_PATH)
+        return full;
+    if (HasPrefix(full, L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+FILE* OpenFileStream(const char* path, const wchar_t* mode)
+{
+    return _wfopen(SystemPath(path).c_str(), mode);
+}
+
+HANDLE OpenFileHandle(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD attributes)
+{
+    return CreateFileW(SystemPath(path).c_str(), access, share, nullptr, disposition, attributes, nullptr);
+}
+
+DWORD PathAttributes(const char* path)
+{
+    return GetFileAttributesW(SystemPath(path).c_str());
+}
