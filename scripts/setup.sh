@@ -11,6 +11,7 @@ PACKAGES=(
   wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick
   qpdf poppler-utils libjpeg-turbo-progs img2pdf googletest
   mupdf-tools ghostscript nodejs
+  wixl zip unzip
 )
 TARGETS=(x64 x86)
 CACHE_DIR=${QUILLBAY_CACHE:-$HOME/.cache/quillbay}
