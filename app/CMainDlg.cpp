@@ -6,6 +6,7 @@
 #include "CPaintDC.h"
 #include "CWinApp.h"
 #include "ConvertMessages.h"
+#include "NameTexts.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
@@ -62,6 +63,10 @@ BOOL CMainDlg::OnInitDialog()
     RECT client;
     m_list.GetClientRect(&client);
     m_list.InsertColumn(0, "Path", LVCFMT_LEFT, client.right - client.left - 5);
+
+    // Said once, where a run's texts go later: no box to close before the first use.
+    if (::GetACP() != CP_UTF8)
+        SetDlgItemText(IDC_STATUS, kOldCodePageNotice);
 
     CWnd* status = GetDlgItem(IDC_STATUS);
     m_worker.SetWindows(m_hWnd, &m_progress, status ? status->m_hWnd : nullptr);

@@ -17,9 +17,9 @@ public:
     // Sorts rows nLow..nHigh (-1: the last row) of the list by the text of column nCol, moving whole
     // rows inside the control; FALSE when there was nothing to do.
     BOOL SortListRows(int nCol, int nLow, int nHigh);
-    // Tells the user why the Open dialog of Add Files failed (CommDlgExtendedError's code); nothing
-    // for 0, which is Cancel.
-    static void ReportAddFilesFailure(DWORD dwError);
+    // Tells the user that the Open or Save dialog (pszDialog) failed, with its error and what that
+    // means (pszConsequence); nothing for success or Cancel.
+    static void ReportFileDialogFailure(HRESULT hrError, LPCTSTR pszDialog, LPCTSTR pszConsequence);
     // Add Files, Save to PDF, Sort Files and Delete All; Convert and the list stay as they are.
     void EnableCommandButtons(BOOL bEnable);
 

@@ -4,6 +4,8 @@
 #include "AppMessageBox.h"
 #include "CFileDialogEx.h"
 #include "FileExists.h"
+#include "NameTexts.h"
+#include "SystemPath.h"
 #include "resource.h"
 
 void CMainDlg::OnSaveToPdf()
@@ -12,8 +14,14 @@ void CMainDlg::OnSaveToPdf()
 
     CFileDialogEx dialog(FALSE, "pdf", s_strOutputName, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                          "PDF file (*.PDF)|*.pdf||", this);
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK) {
+        ReportFileDialogFailure(dialog.GetError(), "Save", "The output file is unchanged.");
         return;
+    }
+    if (!dialog.GetUnusableNames().empty()) {
+        AfxMessageBox(UnusableNamesMessage(L"The output file was not set", dialog.GetUnusableNames()).c_str());
+        return;
+    }
     s_strOutputName = dialog.GetFileName();
     SetDlgItemText(IDC_OUTPUT_PATH, dialog.GetPathName());
 }
@@ -40,7 +48,7 @@ void CMainDlg::OnConvert()
         if (AfxMessageBox("The PDF file already exists.\nDo you want to replace it?",
                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO)
             return;
-        ::DeleteFileA(path);
+        ::DeleteFileW(SystemPath(path).c_str());
     }
     SetDlgItemText(IDC_CONVERT, "Stop");
     EnableCommandButtons(FALSE);

@@ -5,18 +5,17 @@
 #include "AppMessageBox.h"
 #include "CFileDialogEx.h"
 #include "CStringArray.h"
+#include "NameTexts.h"
+#include "SystemPath.h"
 #include "resource.h"
 
 #include <mbstring.h>
 #include <shellapi.h>
 
+#include <string>
 #include <vector>
 
 namespace {
-
-// Room for the names of the Open dialog's answer: a few thousand names typed or pasted. A larger
-// selection made in the dialog's view moves to a buffer of the dialog's own as it grows.
-const DWORD kAddFilesBufferSize = 256 * 1024;
 
 const unsigned char* Bytes(LPCTSTR text)
 {
@@ -40,6 +39,13 @@ private:
     CListCtrl& m_list;
 };
 
+// The folder of a full path, without the last backslash.
+CString FolderOf(const CString& path)
+{
+    const unsigned char* slash = _mbsrchr(Bytes(path), '\\');
+    return slash ? CString(path, static_cast<int>(slash - Bytes(path))) : CString();
+}
+
 }  // namespace
 
 BOOL CMainDlg::IsJpegFileName(LPCTSTR pszName)
@@ -57,18 +63,17 @@ BOOL CMainDlg::IsJpegFileName(LPCTSTR pszName)
 
 void CMainDlg::OnAddFiles()
 {
-    static CString s_strLastAddPath;
+    static CString s_strLastAddFolder;
 
     CFileDialogEx dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
                          "JPG files (*.jpg) | *.jpeg;*.jpg||", nullptr);
-    std::vector<char> names(kAddFilesBufferSize, '\0');
-    dialog.m_ofn.lpstrFile = names.data();
-    dialog.m_ofn.nMaxFile = kAddFilesBufferSize;
-    dialog.m_ofn.lpstrInitialDir = s_strLastAddPath;
+    dialog.SetInitialFolder(s_strLastAddFolder);
     if (dialog.DoModal() != IDOK) {
-        ReportAddFilesFailure(::CommDlgExtendedError());
+        ReportFileDialogFailure(dialog.GetError(), "Open", "No files were added.");
         return;
     }
+    if (!dialog.GetUnusableNames().empty())
+        AfxMessageBox(UnusableNamesMessage(L"These files were not added", dialog.GetUnusableNames()).c_str());
 
     BeginWaitCursor();
     int row = m_list.GetItemCount();
@@ -77,44 +82,49 @@ void CMainDlg::OnAddFiles()
         for (POSITION pos = dialog.GetStartPosition(); pos;)
             m_list.InsertItem(row++, dialog.GetNextPathName(pos));
     }
-    POSITION first = dialog.GetStartPosition();
-    s_strLastAddPath = dialog.GetNextPathName(first);
+    if (dialog.GetStartPosition())
+        s_strLastAddFolder = FolderOf(dialog.GetPathName());
     EndWaitCursor();
 }
 
-void CMainDlg::ReportAddFilesFailure(DWORD dwError)
+void CMainDlg::ReportFileDialogFailure(HRESULT hrError, LPCTSTR pszDialog, LPCTSTR pszConsequence)
 {
-    // Cancel leaves no error; a failure the user must hear of, rather than lose the selection silently.
-    if (dwError == 0)
+    // Cancel is no failure; a dialog that could not be shown the user must hear of.
+    if (SUCCEEDED(hrError) || hrError == HRESULT_FROM_WIN32(ERROR_CANCELLED))
         return;
-    if (dwError == FNERR_BUFFERTOOSMALL) {
-        AfxMessageBox("The selection is too large to be added at once.\n"
-                      "Please add the files in smaller groups.");
-        return;
-    }
     CString text;
-    text.Format("The Open dialog failed (error 0x%04lX). No files were added.", dwError);
+    text.Format("The %s dialog could not be shown (error 0x%08lX). %s\nPlease try again.", pszDialog,
+                static_cast<unsigned long>(hrError), pszConsequence);
     AfxMessageBox(text);
 }
 
 void CMainDlg::OnDropFiles(HDROP hDrop)
 {
-    UINT count = ::DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0);
+    UINT count = ::DragQueryFileW(hDrop, 0xFFFFFFFF, nullptr, 0);
+    std::vector<std::wstring> unusable;
     BeginWaitCursor();
     int row = m_list.GetItemCount();
     {
         BulkAppend append(m_list);
         for (UINT i = 0; i < count; ++i) {
-            // Each name in a buffer of its own length: a long path is never cut into another name.
-            UINT length = ::DragQueryFileA(hDrop, i, nullptr, 0);
-            std::vector<char> name(length + 1, '\0');
-            ::DragQueryFileA(hDrop, i, name.data(), length + 1);
-            if (IsJpegFileName(name.data()))
-                m_list.InsertItem(row++, name.data());
+            // Each name in a buffer of its own length: a long path is never cut short.
+            UINT length = ::DragQueryFileW(hDrop, i, nullptr, 0);
+            std::wstring wide(length + 1, L'\0');
+            wide.resize(::DragQueryFileW(hDrop, i, &wide[0], length + 1));
+            bool lossy = false;
+            std::string name = NarrowFromWide(wide.c_str(), &lossy);
+            if (!IsJpegFileName(name.c_str()))
+                continue;
+            if (lossy)
+                unusable.push_back(wide);
+            else
+                m_list.InsertItem(row++, name.c_str());
         }
     }
     EndWaitCursor();
     ::DragFinish(hDrop);
+    if (!unusable.empty())
+        AfxMessageBox(UnusableNamesMessage(L"These dropped files were not added", unusable).c_str());
 }
 
 void CMainDlg::OnSortFiles()

@@ -1,7 +1,9 @@
 // Whether a path names anything on disk.
 #include "FileExists.h"
 
+#include "SystemPath.h"
+
 BOOL FileExists(LPCTSTR pszPath)
 {
-    return ::GetFileAttributesA(pszPath) != INVALID_FILE_ATTRIBUTES;
+    return PathAttributes(pszPath) != INVALID_FILE_ATTRIBUTES;
 }

@@ -1,6 +1,7 @@
 // The commands that build the file list: the name test, drops, Sort Files and Delete All.
 #include "CMainDlg.h"
 #include "DialogThread.h"
+#include "SystemPath.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -42,24 +43,32 @@ TEST(FileList, NameTestLooksAtTheTextFromTheLastDot)
         EXPECT_EQ(CMainDlg::IsJpegFileName(c.name), c.isJpeg) << c.name;
 }
 
-// A drop as the shell makes it: a DROPFILES header, then the names, each ended by a zero, and one
-// more zero.
-HDROP MakeDrop(const std::vector<std::string>& names)
+// A drop as the shell makes it: a DROPFILES header, then the names in UTF-16, each ended by a zero,
+// and one more zero.
+HDROP MakeDrop(const std::vector<std::wstring>& names)
 {
-    size_t bytes = sizeof(DROPFILES) + 1;
-    for (const std::string& name : names)
-        bytes += name.size() + 1;
+    size_t bytes = sizeof(DROPFILES) + sizeof(wchar_t);
+    for (const std::wstring& name : names)
+        bytes += (name.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
     auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
     header->pFiles = sizeof(DROPFILES);
-    header->fWide = FALSE;
-    char* at = reinterpret_cast<char*>(header + 1);
-    for (const std::string& name : names) {
-        std::memcpy(at, name.c_str(), name.size() + 1);
+    header->fWide = TRUE;
+    wchar_t* at = reinterpret_cast<wchar_t*>(header + 1);
+    for (const std::wstring& name : names) {
+        std::memcpy(at, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
         at += name.size() + 1;
     }
     GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
+}
+
+HDROP MakeDrop(const std::vector<std::string>& names)
+{
+    std::vector<std::wstring> wide;
+    for (const std::string& name : names)
+        wide.push_back(WideFromNarrow(name.c_str()));
+    return MakeDrop(wide);
 }
 
 TEST(FileList, DropAppendsTheJpegNamesInDropOrderAndKeepsLongNamesWhole)
@@ -71,21 +80,44 @@ TEST(FileList, DropAppendsTheJpegNamesInDropOrderAndKeepsLongNamesWhole)
     std::vector<std::string> dropped = {
         "C:\\drop\\one.JPG", "C:\\drop\\two.txt",    "C:\\drop\\three.Jpeg", "C:\\drop\\photo.jpg.txt",
         "C:\\drop\\noext",   "C:\\pics.jpg\\readme", "C:\\drop\\x.jpg",      longName,
-        "C:\\drop\\four.jfif", "C:\\drop\\one.JPG",
+        "C:\\drop\\four.jfif", "C:\\drop\\one.JPG",  "C:\\Фото\\写真 \xF0\x9F\x93\xB7.jpg",
     };
     PostMessageA(ui.Dialog(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(dropped)), 0);
     ui.Sync();
 
     std::vector<std::string> expected = {"C:\\already\\there.jpg", "C:\\drop\\one.JPG", "C:\\drop\\three.Jpeg",
-                                         "C:\\drop\\x.jpg", longName, "C:\\drop\\one.JPG"};
+                                         "C:\\drop\\x.jpg", longName, "C:\\drop\\one.JPG",
+                                         "C:\\Фото\\写真 \xF0\x9F\x93\xB7.jpg"};
     EXPECT_EQ(ui.Rows(), expected);
     EXPECT_TRUE(ui.Popups().empty());
+}
+
+TEST(FileList, ADroppedNameTheProgramCannotHoldIsNamedToTheUserAndTheOthersAreAdded)
+{
+    // A lone surrogate: NTFS allows it, UTF-8 has no form for it.
+    DialogThread ui;
+    PostMessageA(ui.Dialog(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(MakeDrop(std::vector<std::wstring>{L"C:\\a.jpg", L"C:\\bad\xD800.jpg",
+                                                                             L"C:\\skipped\xD800.txt"})),
+                 0);
+    HWND box = ui.WaitForPopup();
+    ASSERT_NE(box, nullptr);
+    std::string text = BoxText(box);
+    EXPECT_EQ(text.find("These dropped files were not added"), 0u) << text;
+    EXPECT_NE(text.find("C:\\bad"), std::string::npos) << text;
+    EXPECT_EQ(text.find("skipped"), std::string::npos) << "names that are no pictures are skipped silently";
+    EXPECT_NE(text.find("Rename the files"), std::string::npos) << text;
+    PressButton(box, IDOK);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ui.Sync();
+    EXPECT_EQ(ui.Rows(), std::vector<std::string>{"C:\\a.jpg"});
 }
 
 TEST(FileList, DropWithoutAnyJpegNameChangesNothing)
 {
     DialogThread ui;
-    PostMessageA(ui.Dialog(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({"C:\\a.png", "C:\\b"})), 0);
+    std::vector<std::string> dropped = {"C:\\a.png", "C:\\b"};
+    PostMessageA(ui.Dialog(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(dropped)), 0);
     ui.Sync();
     EXPECT_EQ(ui.RowCount(), 0);
     EXPECT_TRUE(ui.Popups().empty());
