@@ -2,6 +2,7 @@
 #pragma once
 #include "PdfColour.h"
 
+#include <atomic>
 #include <cstddef>
 
 // Call in this order: pdf_open once, a page per picture, pdf_flush, pdf_close.
@@ -17,6 +18,11 @@ int pdf_open(const char* path);
 // A refused page writes nothing and leaves the document whole.
 int pdf_add_jpeg_file(const char* path, int width, int height, int colour);
 int pdf_add_jpeg_data(const unsigned char* data, size_t length, int width, int height, int colour);
+// As pdf_add_jpeg_data, but the copy ends early once stop is set: the page is then taken back whole,
+// the file and the document are as they were before it, and the result is PDF_PAGE_STOPPED.
+enum { PDF_PAGE_STOPPED = 2 };
+int pdf_add_jpeg_data_until(const unsigned char* data, size_t length, int width, int height, int colour,
+                            const std::atomic<bool>& stop);
 
 // 0 when any byte of the document so far could not be written.
 int pdf_flush();
