@@ -2,10 +2,12 @@
 // the pages in list order under a temporary name, and puts the PDF in place at the end.
 #include "ConvertEngine.h"
 
+#include "ExifOrientation.h"
 #include "FileIdentity.h"
 #include "InspectionPool.h"
 #include "MemoryBudget.h"
 #include "PageColour.h"
+#include "PagePlan.h"
 #include "PdfWriter.h"
 #include "PdfDocument.h"
 #include "SystemPath.h"
@@ -125,10 +127,12 @@ Ending JobRun::WritePages(const std::atomic<bool>& stop, int nThreads)
             return {ConvertState::Stopped};
         if (picture->problem != ConvertProblem::None)
             return {ConvertState::Refused, picture->problem, item};
-        const int added = pdf_add_jpeg_data_until(picture->bytes.get(), picture->size,
-                                                  static_cast<int>(picture->facts.width),
-                                                  static_cast<int>(picture->facts.height),
-                                                  PageColourOf(picture->facts), stop);
+        const int width = static_cast<int>(picture->facts.width);
+        const int height = static_cast<int>(picture->facts.height);
+        const PdfPagePlan plan =
+            PlanPage(width, height, ReadExifOrientation(picture->bytes.get(), picture->size), m_job.options);
+        const int added = pdf_add_jpeg_page_until(picture->bytes.get(), picture->size, width, height,
+                                                  PageColourOf(picture->facts), plan, stop);
         pool.Release(item);
         if (added == PDF_PAGE_STOPPED)
             return {ConvertState::Stopped};

@@ -162,14 +162,20 @@ int pdf_add_jpeg_data(const unsigned char* data, size_t length, int width, int h
     return pdf_doc_add_image(g_document, width, height, length, data, colour) == 0 ? 1 : 0;
 }
 
-int pdf_add_jpeg_data_until(const unsigned char* data, size_t length, int width, int height, int colour,
-                            const std::atomic<bool>& stop)
+int pdf_add_jpeg_page(const unsigned char* data, size_t length, int width, int height, int colour,
+                      const PdfPagePlan& plan)
+{
+    return pdf_doc_add_page(g_document, width, height, length, data, colour, plan) == 0 ? 1 : 0;
+}
+
+int pdf_add_jpeg_page_until(const unsigned char* data, size_t length, int width, int height, int colour,
+                            const PdfPagePlan& plan, const std::atomic<bool>& stop)
 {
     if (!g_document)
         return 0;
     const DocumentMark mark = mark_of(*g_document);
     pdf_output_watch(&stop);
-    const int added = pdf_add_jpeg_data(data, length, width, height, colour);
+    const int added = pdf_add_jpeg_page(data, length, width, height, colour, plan);
     pdf_output_watch(nullptr);
     if (added || !pdf_output_cut())
         return added;

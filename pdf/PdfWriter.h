@@ -1,6 +1,7 @@
 // The PDF writer as the conversion run uses it: one output file per process, one page per JPEG file.
 #pragma once
 #include "PdfColour.h"
+#include "PdfPagePlan.h"
 
 #include <atomic>
 #include <cstddef>
@@ -18,11 +19,15 @@ int pdf_open(const char* path);
 // A refused page writes nothing and leaves the document whole.
 int pdf_add_jpeg_file(const char* path, int width, int height, int colour);
 int pdf_add_jpeg_data(const unsigned char* data, size_t length, int width, int height, int colour);
-// As pdf_add_jpeg_data, but the copy ends early once stop is set: the page is then taken back whole,
+// The same on a page of plan's size and drawing (see PdfPagePlan.h); width and height are the
+// picture's stored pixels.
+int pdf_add_jpeg_page(const unsigned char* data, size_t length, int width, int height, int colour,
+                      const PdfPagePlan& plan);
+// As pdf_add_jpeg_page, but the copy ends early once stop is set: the page is then taken back whole,
 // the file and the document are as they were before it, and the result is PDF_PAGE_STOPPED.
 enum { PDF_PAGE_STOPPED = 2 };
-int pdf_add_jpeg_data_until(const unsigned char* data, size_t length, int width, int height, int colour,
-                            const std::atomic<bool>& stop);
+int pdf_add_jpeg_page_until(const unsigned char* data, size_t length, int width, int height, int colour,
+                            const PdfPagePlan& plan, const std::atomic<bool>& stop);
 
 // 0 when any byte of the document so far could not be written.
 int pdf_flush();

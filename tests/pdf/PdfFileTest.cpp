@@ -204,9 +204,11 @@ TEST_F(PdfFile, ACopyStoppedInsideAPageTakesThePageBackWhole)
 
     const std::string stopped = m_dir.Path("stopped.pdf");
     ASSERT_EQ(pdf_open(stopped.c_str()), 1);
-    EXPECT_EQ(pdf_add_jpeg_data_until(bytes(red), red.size(), 40, 30, PDF_COLOUR_RGB, go), 1);
-    EXPECT_EQ(pdf_add_jpeg_data_until(bytes(large), large.size(), 800, 600, PDF_COLOUR_RGB, stop), PDF_PAGE_STOPPED);
-    EXPECT_EQ(pdf_add_jpeg_data_until(bytes(blue), blue.size(), 20, 10, PDF_COLOUR_RGB, go), 1);
+    EXPECT_EQ(pdf_add_jpeg_page_until(bytes(red), red.size(), 40, 30, PDF_COLOUR_RGB, pdf_plain_plan(40, 30), go), 1);
+    EXPECT_EQ(pdf_add_jpeg_page_until(bytes(large), large.size(), 800, 600, PDF_COLOUR_RGB, pdf_plain_plan(800, 600),
+                                      stop),
+              PDF_PAGE_STOPPED);
+    EXPECT_EQ(pdf_add_jpeg_page_until(bytes(blue), blue.size(), 20, 10, PDF_COLOUR_RGB, pdf_plain_plan(20, 10), go), 1);
     EXPECT_EQ(pdf_close(), 1);
 
     const std::string plain = m_dir.Path("plain.pdf");
