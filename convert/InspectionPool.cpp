@@ -4,7 +4,6 @@
 #include "MemoryBudget.h"
 #include "PictureFile.h"
 #include "VerdictProblem.h"
-#include "InspectShim.h"
 
 #include <new>
 
@@ -68,6 +67,8 @@ CInspectionPool::~CInspectionPool()
         CloseHandle(thread);
     }
     DeleteCriticalSection(&m_lock);
+    // No inspection comes soon after a run.
+    ReleaseKeptDecoderMemory();
 }
 
 const InspectedPicture* CInspectionPool::Take(int index, const std::atomic<bool>& stop)
@@ -196,6 +197,10 @@ bool CInspectionPool::Reserve(Lock& lock, Slot& slot, unsigned long long amount,
             return false;
         lock.Wait(kStopPollMilliseconds);
     }
+    // The decoder's buffers kept idle between pictures count too: when they would pass the budget
+    // beside what is reserved, they go.
+    if (m_inFlight + amount + KeptDecoderMemory() > m_budget)
+        ReleaseKeptDecoderMemory();
     m_inFlight += amount;
     slot.held += amount;
     if (m_inFlight > m_peakInFlight)

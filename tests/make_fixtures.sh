@@ -86,7 +86,7 @@ convert -size 20x10 xc:blue -quality 90 blue.jpg
 convert -size 800x600 xc:red -quality 75 red-800x600.jpg
 # Noise compresses badly: a picture larger than an output stream's buffer.
 convert -size 400x300 xc: +noise Random -quality 95 noise-400x300.jpg
-# A picture whose inspection takes seconds and holds 192 MiB of coefficients: 64 megapixels,
+# A picture whose inspection takes seconds and holds 183 MiB of coefficients: 64 megapixels,
 # progressive. A smooth picture keeps the file small.
 python3 - <<'PY'
 width = height = 8000

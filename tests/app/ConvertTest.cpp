@@ -324,6 +324,29 @@ TEST(Convert, ClosingTheWindowDuringAJobFinishesThePdfWithThePagesWritten)
     EXPECT_LT(pages, 300);
 }
 
+// The second picture's inspection takes seconds: the close comes inside it, and a run that waited
+// for the inspection would write that page before it ended.
+TEST(Convert, ClosingDuringASlowInspectionEndsTheRunThereWithThePagesWritten)
+{
+    TempDir dir;
+    std::string output = dir.Path("closed.pdf");
+    {
+        DialogThread ui;
+        ui.AddRows({FixturePath("red.jpg"), FixturePath("huge-progressive.jpg"), FixturePath("blue.jpg")});
+        SetOutputPath(ui, output);
+        ui.Click(IDC_CONVERT);
+        ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Converting... 1 page of 3 written."; }))
+            << ui.Text(IDC_STATUS);
+        ui.CloseAndWait();
+    }
+    EXPECT_EQ(PageSizes(output), (std::vector<std::string>{"40x30"}));
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(dir.Path("~quillbay-*").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left: " << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+}
+
 TEST(SaveToPdf, ProposesOutputPdfThenTheLastNameAndShowsTheChosenPath)
 {
     TempDir dir;

@@ -144,6 +144,9 @@ TEST(ConvertEngine, ARefusedPictureEndsTheRunAndThePdfKeepsThePagesBeforeIt)
 {
     TempDir dir;
     const std::string missing = dir.Path("gone.jpg");
+    const std::string noise = ReadFileBytes(FixturePath("noise-400x300.jpg"));  // mostly picture data
+    const std::string cut = dir.Path("cut.jpg");
+    ASSERT_TRUE(WriteFileBytes(cut, noise.substr(0, noise.size() / 2)));
     const struct {
         const char* name;
         Strings pictures;
@@ -152,8 +155,10 @@ TEST(ConvertEngine, ARefusedPictureEndsTheRunAndThePdfKeepsThePagesBeforeIt)
         Strings pages;
     } cases[] = {
         {"missing third", {kRed, kBlue, missing, kOdd}, 2, ConvertProblem::NotFound, {"40x30", "20x10"}},
-        {"text second", {kRed, kText, kOdd}, 1, ConvertProblem::Damaged, {"40x30"}},
-        {"empty first", {FixturePath("empty.jpg"), kRed}, 0, ConvertProblem::Damaged, {}},
+        {"text second", {kRed, kText, kOdd}, 1, ConvertProblem::NotJpeg, {"40x30"}},
+        {"empty first", {FixturePath("empty.jpg"), kRed}, 0, ConvertProblem::NotJpeg, {}},
+        {"cut short third", {kRed, kBlue, cut}, 2, ConvertProblem::Damaged, {"40x30", "20x10"}},
+        {"arithmetic-coded second", {kRed, FixturePath("rgb-arithmetic.jpg")}, 1, ConvertProblem::NotCarriable, {"40x30"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,6 +319,73 @@ TEST(ConvertEngine, AStopBeforeTheFirstPageLeavesNoFile)
     EXPECT_EQ(engine.Run(Job({kRed, kBlue}, output), stop, recorder), ConvertState::Stopped);
     EXPECT_EQ(recorder.Last().pagesWritten, 0);
     EXPECT_TRUE(FolderNames(dir.Path()).empty());
+}
+
+// Its inspection takes seconds and the stop comes a fraction of a second into it: a run that waited
+// for the inspection to end would write its page before it stopped.
+TEST(ConvertEngine, AStopActsInsideASlowInspection)
+{
+    TempDir dir;
+    const std::string output = dir.Path("stopped.pdf");
+    std::atomic<bool> stop{false};
+    HANDLE stopper = nullptr;
+    Recorder recorder;
+    recorder.onEvent = [&](const ConvertEvent& event) {
+        if (event.state == ConvertState::Page && event.item == 0)
+            stopper = CreateThread(nullptr, 0, [](LPVOID flag) -> DWORD {
+                Sleep(300);
+                *static_cast<std::atomic<bool>*>(flag) = true;
+                return 0;
+            }, &stop, 0, nullptr);
+    };
+    CConvertEngine engine;
+    EXPECT_EQ(engine.Run(Job({kRed, FixturePath("huge-progressive.jpg"), kBlue}, output), stop, recorder),
+              ConvertState::Stopped);
+    ASSERT_NE(stopper, nullptr);
+    WaitForSingleObject(stopper, INFINITE);
+    CloseHandle(stopper);
+    EXPECT_EQ(recorder.Last().pagesWritten, 1);
+    EXPECT_EQ(PageSizes(output), Strings{"40x30"});
+    EXPECT_EQ(FolderNames(dir.Path()), Strings{"stopped.pdf"});
+}
+
+// The bytes copied are the bytes inspected: a file replaced after its read by other bytes of the
+// same size and time goes in as it was read, or, read after the change, is refused.
+TEST(ConvertEngine, AFileReplacedDuringTheRunIsNeverCopiedUnchecked)
+{
+    TempDir dir;
+    const std::string original = ReadFileBytes(kWide);
+    const std::string changing = CopyInto(dir, kWide, "changing.jpg");
+    std::string noise(original.size(), '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        ASSERT_TRUE(WriteFileBytes(changing, original));
+        const std::string output = dir.Path("out-" + std::to_string(threads) + ".pdf");
+        Recorder recorder;
+        recorder.onEvent = [&](const ConvertEvent& event) {
+            if (event.state != ConvertState::Page || event.item != 0)
+                return;
+            HANDLE file = CreateFileA(changing.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+            FILETIME written;
+            GetFileTime(file, nullptr, nullptr, &written);
+            DWORD count = 0;
+            WriteFile(file, noise.data(), static_cast<DWORD>(noise.size()), &count, nullptr);
+            SetFileTime(file, nullptr, nullptr, &written);
+            CloseHandle(file);
+        };
+        const ConvertState end = RunJob(Job({kRed, changing, kBlue}, output), recorder, threads);
+        if (end == ConvertState::Done) {
+            const std::vector<ImageStream> images = ImageStreams(ReadFileBytes(output));
+            ASSERT_EQ(images.size(), 3u);
+            EXPECT_TRUE(images[1].bytes == original) << "the page holds bytes that were never inspected";
+        } else {
+            EXPECT_EQ(end, ConvertState::Refused);
+            EXPECT_EQ(recorder.Last().item, 1);
+        }
+    }
 }
 
 }  // namespace
