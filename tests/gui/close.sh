@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "$0")/driver.sh"
 qb_begin
 
-count=30
+count=150
 output=$QB_OUT/closed.pdf
 
 qb_start_long_conversion "$output" "$count"
