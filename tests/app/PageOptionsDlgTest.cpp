@@ -1,6 +1,7 @@
 // The Page Options dialog from the program's template on a thread of its own, driven by the
 // keyboard's messages and clicks as a user would: what it shows, what it gives back, a bad margin.
 #include "DialogThread.h"
+#include "WindowPump.h"
 
 #include "CPageOptionsDlg.h"
 #include "resource.h"
@@ -14,22 +15,6 @@
 
 namespace {
 
-std::vector<HWND> DialogsOf(DWORD threadId)
-{
-    std::vector<HWND> found;
-    EnumThreadWindows(
-        threadId,
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            char className[16] = {};
-            GetClassNameA(hWnd, className, sizeof className);
-            if (lstrcmpA(className, "#32770") == 0 && IsWindowVisible(hWnd))
-                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // The dialog run modally on its own thread, as the main window would run it.
 class OptionsDialogThread {
 public:
@@ -37,7 +22,7 @@ public:
     {
         m_hThread = CreateThread(nullptr, 0, &OptionsDialogThread::Main, this, 0, &m_threadId);
         WaitUntil([this] {
-            const std::vector<HWND> dialogs = DialogsOf(m_threadId);
+            const std::vector<HWND> dialogs = ThreadDialogWindows(m_threadId);
             m_hDialog = dialogs.empty() ? nullptr : dialogs.front();
             return m_hDialog != nullptr;
         });
@@ -223,7 +208,7 @@ TEST(PageOptionsDlg, BadMarginIsRefusedOnPaperOnly)
         PressButton(thread.Dialog(), IDOK);
         HWND box = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
-            for (HWND dialog : DialogsOf(thread.ThreadId()))
+            for (HWND dialog : ThreadDialogWindows(thread.ThreadId()))
                 if (dialog != thread.Dialog())
                     box = dialog;
             return box != nullptr;
