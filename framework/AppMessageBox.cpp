@@ -3,8 +3,14 @@
 
 #include "CWinApp.h"
 #include "CWnd.h"
+#include "SystemPath.h"
 
-int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp)
+{
+    return AfxMessageBox(WideFromNarrow(lpszText).c_str(), nType, nIDHelp);
+}
+
+int AfxMessageBox(const wchar_t* lpszText, UINT nType, UINT)
 {
     CWinApp* app = AfxGetApp();
     CString title = app ? CString(app->m_pszAppName) : ExecutableBaseName();
@@ -27,7 +33,7 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
     // Wine enables the owner when the box closes even if another modal loop had disabled it (the
     // About box, a file dialog): keep that loop modal.
     BOOL ownerWasDisabled = owner && !::IsWindowEnabled(owner);
-    int answer = ::MessageBoxA(owner, lpszText, title, nType);
+    int answer = ::MessageBoxW(owner, lpszText, WideFromNarrow(title).c_str(), nType);
     if (ownerWasDisabled)
         ::EnableWindow(owner, FALSE);
     return answer;
