@@ -3,13 +3,11 @@
 
 #include "CString.h"
 #include "CWinApp.h"
+#include "MarginText.h"
 #include "resource.h"
 
 #include <windows.h>
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -25,22 +23,6 @@ const struct {
     {PageSize::A4, IDC_PAGE_SIZE_A4},
     {PageSize::Letter, IDC_PAGE_SIZE_LETTER},
 };
-
-// The margin as typed: a number of millimetres from 0 to the largest; false for anything else.
-bool ParseMargin(const CString& text, double* marginMm)
-{
-    const char* start = text;
-    char* end = nullptr;
-    errno = 0;
-    const double value = strtod(start, &end);
-    while (end && (*end == ' ' || *end == '\t'))
-        ++end;
-    if (end == start || !end || *end != '\0' || errno != 0 || !std::isfinite(value) || value < 0 ||
-        value > kMaxMarginMm)
-        return false;
-    *marginMm = value;
-    return true;
-}
 
 CString MarginText(double marginMm)
 {
@@ -121,7 +103,7 @@ void CPageOptionsDlg::OnOK()
     CString marginText;
     GetDlgItemText(IDC_PAGE_MARGIN, marginText);
     double margin = 0;
-    if (ParseMargin(marginText, &margin)) {
+    if (ParseMarginMm(static_cast<LPCSTR>(marginText), margin)) {
         chosen.marginMm = margin;
     } else if (chosen.size == PageSize::A4 || chosen.size == PageSize::Letter) {
         CString message;
