@@ -232,8 +232,10 @@ JpegVerdict DecodeStream(Decoder* d, const unsigned char* data, size_t size, Jpe
     return JpegVerdict::Decoded;
 }
 
-JpegVerdict Decode(const unsigned char* data, size_t size, JpegDecodeMode mode, const std::atomic<bool>* stop,
-                   JpegFacts* facts)
+}  // namespace
+
+JpegVerdict DecodeJpeg(const unsigned char* data, size_t size, JpegDecodeMode mode, const std::atomic<bool>* stop,
+                       JpegFacts* facts)
 {
     if (!StartsAsJpeg(data, size))
         return JpegVerdict::NotJpeg;
@@ -248,6 +250,8 @@ JpegVerdict Decode(const unsigned char* data, size_t size, JpegDecodeMode mode, 
     }
     return verdict;
 }
+
+namespace {
 
 // What the decoder holds besides a progressive picture's coefficients, at most: its own
 // structures, Huffman and colour tables, and at one eighth of the size a few rows of samples.
@@ -311,7 +315,7 @@ std::unique_ptr<unsigned char[]> ReadWholeFile(const char* path, size_t* size, J
 
 JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts)
 {
-    return Decode(data, size, JpegDecodeMode::Inspect, stop, facts);
+    return DecodeJpeg(data, size, JpegDecodeMode::Inspect, stop, facts);
 }
 
 unsigned long long InspectionMemoryOf(const unsigned char* data, size_t size)
@@ -327,7 +331,7 @@ bool DecodeJpegFile(const char* path, JpegDecodeMode mode, JpegFacts* facts, Jpe
     size_t size = 0;
     JpegVerdict result = JpegVerdict::CannotOpen;
     if (std::unique_ptr<unsigned char[]> bytes = ReadWholeFile(path, &size, &result))
-        result = Decode(bytes.get(), size, mode, nullptr, facts);
+        result = DecodeJpeg(bytes.get(), size, mode, nullptr, facts);
     if (verdict)
         *verdict = result;
     return result == JpegVerdict::Decoded;

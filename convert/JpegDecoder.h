@@ -80,6 +80,10 @@ enum class JpegDecodeMode {
     PlainFullSize,
 };
 
+// The decode behind both InspectJpeg (the Inspect mode) and DecodeJpegFile.
+JpegVerdict DecodeJpeg(const unsigned char* data, size_t size, JpegDecodeMode mode, const std::atomic<bool>* stop,
+                       JpegFacts* facts);
+
 // Reads a file whole (any name, through SystemPath.h) and decodes it as above. facts is filled
 // only on success; verdict, when given, always.
 bool DecodeJpegFile(const char* path, JpegDecodeMode mode, JpegFacts* facts, JpegVerdict* verdict = nullptr);

@@ -1,8 +1,8 @@
 // quillbay-cli's inputs: patterns and folders expanded in place and in Explorer's order, --sort over
 // all of them, and the inputs that name no picture turned down by name.
 #include "CliInputs.h"
-#include "SystemPath.h"
 #include "TempDir.h"
+#include "WideFiles.h"
 #include "Wildcards.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +16,6 @@ namespace {
 
 using Paths = std::vector<std::string>;
 
-bool MakeFile(const std::string& path)
-{
-    HANDLE file = OpenFileHandle(path.c_str(), GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(file);
-    return true;
-}
-
-bool MakeFolder(const std::string& path)
-{
-    return CreateDirectoryW(SystemPath(path.c_str()).c_str(), nullptr) != FALSE;
-}
-
 // dir/shots: s10.jpg s2.jpg notes.txt and a folder sub.jpg; dir: cover.jpg, b.jpg.
 class CliInputs : public testing::Test {
 protected:
@@ -37,10 +23,10 @@ protected:
     {
         ASSERT_TRUE(MakeFolder(Shots()));
         for (const char* name : {"s10.jpg", "s2.jpg", "notes.txt"})
-            ASSERT_TRUE(MakeFile(Shots(name)));
+            ASSERT_TRUE(MakeEmptyFile(Shots(name)));
         ASSERT_TRUE(MakeFolder(Shots("sub.jpg")));
         for (const char* name : {"cover.jpg", "b.jpg"})
-            ASSERT_TRUE(MakeFile(m_dir.Path(name)));
+            ASSERT_TRUE(MakeEmptyFile(m_dir.Path(name)));
     }
 
     std::string Shots(const std::string& name = "") const
@@ -119,25 +105,30 @@ TEST(Wildcards, TheLongPathPrefixIsNoPattern)
     EXPECT_TRUE(HasWildcardInFolder("C:\\ph*tos\\a.jpg"));
 }
 
+TEST(Wildcards, MatchesNamesBeyondTheOldCodePages)
+{
+    TempDir dir;
+    const std::string folder = dir.Path("\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe \xf0\x9f\x98\x80");  // "Фото 😀"
+    const std::string picture = folder + "\\\xe9\xa1\xb5 1.jpg";                                 // "页 1.jpg"
+    ASSERT_TRUE(MakeFolder(folder));
+    ASSERT_TRUE(MakeEmptyFile(picture));
+    ExpandedInputs inputs = ExpandInputs({folder + "\\*.jpg", folder}, false);
+    ASSERT_TRUE(inputs.ok) << inputs.error;
+    EXPECT_EQ(inputs.paths, (Paths{picture, picture}));
+}
+
 TEST(Wildcards, MatchesPastMaxPath)
 {
     TempDir dir;
     std::string folder = dir.Path();
-    std::vector<std::string> folders;
     while (folder.size() < MAX_PATH + 20) {
         folder += "\\" + std::string(40, 'd');
         ASSERT_TRUE(MakeFolder(folder)) << folder.size();
-        folders.push_back(folder);
     }
-    ASSERT_TRUE(MakeFile(folder + "\\deep.jpg"));
+    ASSERT_TRUE(MakeEmptyFile(folder + "\\deep.jpg"));
     ExpandedInputs inputs = ExpandInputs({folder + "\\*.jpg", folder}, false);
     ASSERT_TRUE(inputs.ok) << inputs.error;
     EXPECT_EQ(inputs.paths, (Paths{folder + "\\deep.jpg", folder + "\\deep.jpg"}));
-
-    // TempDir's own clean-up goes through the 8-bit calls, which stop at MAX_PATH.
-    DeleteFileW(SystemPath((folder + "\\deep.jpg").c_str()).c_str());
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
-        RemoveDirectoryW(SystemPath(it->c_str()).c_str());
 }
 
 }  // namespace
