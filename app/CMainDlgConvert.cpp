@@ -8,14 +8,19 @@
 
 void CMainDlg::OnSaveToPdf()
 {
-    static CString s_strOutputName("output.pdf");
+    // The last output's folder and name; "output.pdf" in the dialog's own choice of folder at first.
+    const std::string& last = m_settings.outputPath;
+    const size_t separator = last.find_last_of("\\/");
+    const std::string folder = separator == std::string::npos ? std::string() : last.substr(0, separator);
+    const std::string name = separator == std::string::npos ? std::string("output.pdf") : last.substr(separator + 1);
 
-    CFileDialogEx dialog(FALSE, "pdf", s_strOutputName, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+    CFileDialogEx dialog(FALSE, "pdf", name.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                          "PDF file (*.PDF)|*.pdf||", this);
+    dialog.m_ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     if (dialog.DoModal() != IDOK)
         return;
-    s_strOutputName = dialog.GetFileName();
-    SetDlgItemText(IDC_OUTPUT_PATH, dialog.GetPathName());
+    m_settings.outputPath = static_cast<LPCTSTR>(dialog.GetPathName());
+    SetDlgItemText(IDC_OUTPUT_PATH, m_settings.outputPath.c_str());
 }
 
 void CMainDlg::OnConvert()
@@ -23,7 +28,7 @@ void CMainDlg::OnConvert()
     if (m_worker.m_bBusy) {
         // Stopping: the other buttons stay off until the worker reports the job's end.
         m_worker.RequestStop();
-        SetDlgItemText(IDC_CONVERT, "Convert");
+        SetDlgItemText(IDC_CONVERT, "&Convert");
         return;
     }
     if (m_list.GetItemCount() == 0) {
@@ -42,21 +47,15 @@ void CMainDlg::OnConvert()
             return;
         ::DeleteFileA(path);
     }
-    SetDlgItemText(IDC_CONVERT, "Stop");
+    SetDlgItemText(IDC_CONVERT, "S&top");
     EnableCommandButtons(FALSE);
     m_worker.StartConvert(&m_list, path);
-}
-
-void CMainDlg::EnableCommandButtons(BOOL bEnable)
-{
-    for (int id : {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_SORT_FILES, IDC_DELETE_ALL})
-        ::EnableWindow(::GetDlgItem(m_hWnd, id), bEnable);
 }
 
 LRESULT CMainDlg::OnConvertDone(WPARAM, LPARAM)
 {
     EnableCommandButtons(TRUE);
-    SetDlgItemText(IDC_CONVERT, "Convert");
+    SetDlgItemText(IDC_CONVERT, "&Convert");
     // A stop asked for counts even when the run had already added its last page.
     if (m_worker.m_nResult > 0 && !m_worker.m_bStop) {
         AfxMessageBox("OK", MB_ICONEXCLAMATION);

@@ -62,9 +62,9 @@ int ProgressAfter(int nItem, int nItems)
     return static_cast<int>(100LL * nItem / nItems);
 }
 
-// The whole text of sub-item 0, however long. Wine's ANSI list view fills the whole buffer with a
+// The whole text of a sub-item, however long. Wine's ANSI list view fills the whole buffer with a
 // text that does not fit and leaves out the zero: end it here and read again larger while it fills.
-CString ReadListItemText(HWND hList, int nItem)
+CString ReadListItemText(HWND hList, int nItem, int nSubItem)
 {
     const int kLargestCapacity = 1 << 30;
     CString strText;
@@ -72,7 +72,7 @@ CString ReadListItemText(HWND hList, int nItem)
         LPSTR pszBuffer = strText.GetBuffer(nCapacity);
         pszBuffer[0] = '\0';
         LVITEMA item = {};
-        item.iSubItem = 0;
+        item.iSubItem = nSubItem;
         item.pszText = pszBuffer;
         item.cchTextMax = nCapacity + 1;
         SendMessageA(hList, LVM_GETITEMTEXTA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item));
@@ -213,7 +213,14 @@ int CConvertWorker::CountItems() const
 
 CString CConvertWorker::ReadItemPath(int nItem) const
 {
-    return ReadListItemText(m_hList, nItem);
+    // The window's list shows a file's name, then its folder: the path is the two joined.
+    CString folder = ReadListItemText(m_hList, nItem, 1);
+    CString name = ReadListItemText(m_hList, nItem, 0);
+    if (folder.IsEmpty())
+        return name;
+    if (folder[folder.GetLength() - 1] != '\\')
+        folder += '\\';
+    return folder + name;
 }
 
 void CConvertWorker::SetProgressPos(int nPos) const

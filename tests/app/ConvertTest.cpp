@@ -21,7 +21,8 @@
 
 namespace {
 
-const int kCommandButtons[] = {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_SORT_FILES, IDC_DELETE_ALL};
+// The buttons a run switches off that do not depend on the list's rows or selection.
+const int kCommandButtons[] = {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_PAGE_OPTIONS};
 
 bool CommandButtonsEnabled(const DialogThread& ui, bool enabled)
 {
@@ -85,8 +86,8 @@ TEST(Convert, WithAnEmptyListOnlyBeeps)
     ui.Click(IDC_CONVERT);
     ui.Sync();
     EXPECT_TRUE(ui.Popups().empty());
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
-    EXPECT_EQ(ui.Text(IDC_STATUS), "");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
+    EXPECT_EQ(ui.Text(IDC_STATUS), "No pictures in the list.");
     EXPECT_TRUE(CommandButtonsEnabled(ui, true));
 }
 
@@ -94,6 +95,7 @@ TEST(Convert, WithoutAnOutputPathAsksForOne)
 {
     DialogThread ui;
     ui.AddRows({FixturePath("red.jpg")});
+    const std::string statusBefore = ui.Text(IDC_STATUS);
     ui.Click(IDC_CONVERT);
     HWND box = ui.WaitForPopup();
     ASSERT_NE(box, nullptr);
@@ -102,8 +104,8 @@ TEST(Convert, WithoutAnOutputPathAsksForOne)
     EXPECT_EQ(BoxIcon(box), LoadIconA(nullptr, IDI_EXCLAMATION));
     PressButton(box, IDOK);
     ASSERT_TRUE(ui.WaitUntilNoPopup());
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
-    EXPECT_EQ(ui.Text(IDC_STATUS), "");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
+    EXPECT_EQ(ui.Text(IDC_STATUS), statusBefore);
     EXPECT_EQ(ui.RowCount(), 1);
 }
 
@@ -115,6 +117,7 @@ TEST(Convert, NoToTheReplaceQuestionLeavesTheFileAndStartsNothing)
     DialogThread ui;
     ui.AddRows({FixturePath("red.jpg")});
     SetOutputPath(ui, output);
+    const std::string statusBefore = ui.Text(IDC_STATUS);
 
     ui.Click(IDC_CONVERT);
     HWND box = ui.WaitForPopup();
@@ -126,8 +129,8 @@ TEST(Convert, NoToTheReplaceQuestionLeavesTheFileAndStartsNothing)
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ui.Sync();
     EXPECT_EQ(ReadFileBytes(output), "the user's old file");
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
-    EXPECT_EQ(ui.Text(IDC_STATUS), "");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
+    EXPECT_EQ(ui.Text(IDC_STATUS), statusBefore);
     EXPECT_TRUE(CommandButtonsEnabled(ui, true));
 }
 
@@ -151,7 +154,7 @@ TEST(Convert, YesReplacesTheFileAndACompletedJobEndsWithOkAndAnEmptiedList)
     EXPECT_EQ(BoxText(ok), "OK");
     EXPECT_EQ(BoxIcon(ok), LoadIconA(nullptr, IDI_EXCLAMATION));
     // The buttons are back before the box shows; the rows go only once the user has seen it.
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 3);
     EXPECT_EQ(ui.Text(IDC_STATUS), "Convert OK! (3 files)");
     PressButton(ok, IDOK);
@@ -178,7 +181,7 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     SetOutputPath(ui, output);
 
     Face converting = PressConvertAndLook(ui);
-    EXPECT_EQ(converting.label, "Stop");
+    EXPECT_EQ(converting.label, "S&top");
     EXPECT_FALSE(converting.buttonsEnabled);
     EXPECT_TRUE(converting.busy);
     EXPECT_TRUE(IsWindowEnabled(ui.Item(IDC_CONVERT)));
@@ -188,16 +191,16 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     ui.Run([&](CMainDlg& dialog) { dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), dropped.c_str()); });
 
     Face stopping = PressConvertAndLook(ui);
-    EXPECT_EQ(stopping.label, "Convert");
+    EXPECT_EQ(stopping.label, "&Convert");
     EXPECT_FALSE(stopping.buttonsEnabled);
     Face stillStopping = PressConvertAndLook(ui);  // pressed again: still stopping, no new job
-    EXPECT_EQ(stillStopping.label, "Convert");
+    EXPECT_EQ(stillStopping.label, "&Convert");
     EXPECT_FALSE(stillStopping.buttonsEnabled);
 
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_TRUE(ui.Popups().empty());
     EXPECT_EQ(ui.Text(IDC_STATUS), "Stop");
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 301);
     EXPECT_EQ(QpdfFaults(output), "");
     int pages = PageCount(output);
@@ -218,7 +221,7 @@ TEST(Convert, AFailedJobKeepsTheListAndNamesThePicture)
     ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Image load error! : " + bad; })) << ui.Text(IDC_STATUS);
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_TRUE(ui.Popups().empty());
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 3);
     EXPECT_EQ(QpdfFaults(output), "");
     EXPECT_EQ(PageCount(output), 1);

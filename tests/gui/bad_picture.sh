@@ -17,7 +17,7 @@ qb_choose_output "$output"
 qb_click_control "$IDC_CONVERT"
 qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Image load error! : $(qb_windows_path "$pictures/broken.jpg")" 60
 qb_wait_until_buttons_enabled 15
-qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 5
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 5
 qb_shot failed >/dev/null
 qb_expect_no_box
 [ "$(qb_row_count)" = 4 ] || qb_fail "the list has $(qb_row_count) rows after the failure, expected all 4"

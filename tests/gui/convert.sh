@@ -43,7 +43,7 @@ qb_wait_box "OK" 120
 qb_shot ok-box >/dev/null
 qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Convert OK! (4 files)" 5
 qb_answer_box 1
-qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 10
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 10
 [ "$(qb_row_count)" = 0 ] || qb_fail "the list keeps $(qb_row_count) rows after the \"OK\" box"
 [ "$(qb_text "$IDC_OUTPUT_PATH")" = "$(qb_windows_path "$output")" ] || qb_fail "the output path is gone"
 qb_shot converted >/dev/null

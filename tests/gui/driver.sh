@@ -23,6 +23,10 @@ IDC_DELETE_ALL=1005
 IDC_OUTPUT_PATH=1006
 IDC_STATUS=1007
 IDC_SORT_FILES=1008
+IDC_REMOVE=1009
+IDC_MOVE_UP=1010
+IDC_MOVE_DOWN=1011
+IDC_PAGE_OPTIONS=1012
 # The system's file dialogs: the file name box and the "Look in" folder box.
 FILE_DIALOG_NAME_BOX=1148
 FILE_DIALOG_FOLDER_BOX=1137
@@ -40,6 +44,8 @@ qb_begin() {
   [ -f "$QB_EXE" ] && [ -f "$QB_PROBE" ] || { echo "FAILED: build quillbay.exe and gui_probe.exe first" >&2; exit 1; }
   rm -rf "$QB_OUT"
   mkdir -p "$QB_OUT"
+  # Each check starts from the defaults: no window place, output or folder left by another.
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Quillbay
   trap qb_stop_program EXIT
 }
 
@@ -201,10 +207,11 @@ qb_click_control() {
 # hundred starts here) a start showed no window at all: such a start is reported in full, the report
 # kept as QB_OUT/first-start.txt, and the program started once more, so that the check goes on to
 # what it is about. A second start without a window fails the check.
+# Starts the program, with ARGS on its command line, and waits for its window.
 qb_start() {
   ! qb_window_shown "$QB_MAIN_TITLE" ||
     qb_fail "a Quillbay window is open already: the checks could not tell the two apart"
-  if ! qb_launch 60; then
+  if ! qb_launch 60 "$@"; then
     {
       echo "WARNING: $QB_LAUNCH_PROBLEM; the program is started once more. What the first start left:"
       echo "  screenshot: $(qb_shot first-start)"
@@ -212,16 +219,17 @@ qb_start() {
     } >"$QB_OUT/first-start.txt" 2>&1
     cat "$QB_OUT/first-start.txt" >&2
     qb_stop_program
-    qb_launch 120 || qb_fail "$QB_LAUNCH_PROBLEM, at the second start too"
+    qb_launch 120 "$@" || qb_fail "$QB_LAUNCH_PROBLEM, at the second start too"
   fi
-  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 30
+  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 30
 }
 
 # Starts the program and waits at most SECONDS for its window. On failure sets QB_LAUNCH_PROBLEM
 # and returns 1, with the program left as it is for the report.
 qb_launch() {
   local seconds=$1 deadline=$((SECONDS + $1))
-  wine "$QB_EXE" >"$QB_OUT/quillbay.log" 2>&1 </dev/null &
+  shift
+  wine "$QB_EXE" "$@" >"$QB_OUT/quillbay.log" 2>&1 </dev/null &
   QB_PID=$!
   until qb_window_shown "$QB_MAIN_TITLE"; do
     if ! kill -0 "$QB_PID" 2>/dev/null; then
@@ -425,6 +433,6 @@ qb_start_long_conversion() {
   qb_add_files "$pictures" "${names[@]}"
   qb_choose_output "$output"
   qb_click_control "$IDC_CONVERT"
-  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Stop" 15
+  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "S&top" 15
   qb_wait_progress 1 120
 }
