@@ -3,7 +3,9 @@
 
 #include "PdfColour.h"
 #include "PdfOutput.h"
+#include "PdfPagePlan.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,9 @@ const char kImageEnd[] = "endstream\r\nendobj\r\n";
 const char kPageFormat[] =
     "%u 0 obj\r\n<<\r\n/Type /Page\r\n/Parent 1 0 R\r\n/MediaBox [ 0 0 %.2f %.2f ]\r\n/Contents %u 0 R\r\n"
     "/Resources %u 0 R>>\r\nendobj\r\n";
-const char kContentTextFormat[] = "q\r\n1 0 0 1 %.2f %.2f cm\r\n%.2f 0 0 %.2f 0 0 cm\r\n/I%u Do\r\nQ\r\n";
+// The move, then the picture's size, turn and mirroring; the second line's numbers come from
+// format_factor.
+const char kContentTextFormat[] = "q\r\n1 0 0 1 %.2f %.2f cm\r\n%s %s %s %s 0 0 cm\r\n/I%u Do\r\nQ\r\n";
 const char kContentFormat[] = "%u 0 obj\r\n<</Length %u 0 R>>stream\r\n%sendstream\r\nendobj\r\n";
 const char kLengthFormat[] = "%u 0 obj\r\n%d\r\nendobj\r\n";
 const char kResourcesFormat[] = "%u 0 obj\r\n<</ProcSet[/PDF/%s]/XObject<</I%u %u 0 R>>>>\r\nendobj\r\n";
@@ -28,6 +32,21 @@ const char kKidFormat[] = "%u 0 R ";
 const char kXrefFormat[] = "xref\r\n0 %u\r\n";
 const char kTrailerFormat[] = "trailer\r\n<</Root %u 0 R /Size %u>>\r\n";
 const char kStartXrefFormat[] = "startxref\r\n%llu\r\n%%%%EOF\r\n";
+
+// A page's five objects, numbered in the order they are written.
+struct PageObjects {
+    unsigned image;
+    unsigned page;
+    unsigned content;
+    unsigned content_length;
+    unsigned resources;
+};
+
+PageObjects page_objects_from(unsigned first)
+{
+    return {first, first + 1, first + 2, first + 3, first + 4};
+}
+static_assert(sizeof(PageObjects) == PDF_OBJECTS_PER_PAGE * sizeof(unsigned), "one number per object of a page");
 
 // The fixed capacities hold what the page limit allows at most; a change of the limit that outgrows
 // them stops the build here.
@@ -84,6 +103,38 @@ ColourNames colour_names(int colour)
     }
 }
 
+// A factor of the picture's matrix: a plain page's zeros print as "0", as they always did.
+struct FactorText {
+    char text[32];
+};
+
+// Rounded as printed, and never a negative zero, which would print as "-0.00".
+double to_hundredths(double value)
+{
+    return std::round(value * 100.0) / 100.0 + 0.0;
+}
+
+FactorText format_factor(double value)
+{
+    FactorText factor;
+    const double rounded = to_hundredths(value);
+    if (rounded == 0.0)
+        snprintf(factor.text, sizeof factor.text, "0");
+    else
+        snprintf(factor.text, sizeof factor.text, "%.2f", rounded);
+    return factor;
+}
+
+// A page that prints as a box of zero size or as a number no reader takes is refused.
+bool plan_is_drawable(const PdfPagePlan& plan)
+{
+    const double numbers[] = {plan.pageWidth, plan.pageHeight, plan.a, plan.b, plan.c, plan.d, plan.e, plan.f};
+    for (double number : numbers)
+        if (!std::isfinite(number) || std::fabs(number) > 1e7)
+            return false;
+    return plan.pageWidth >= 0.005 && plan.pageHeight >= 0.005;
+}
+
 // One object's text, formatted before anything of its page is written.
 struct ObjectText {
     char text[512];
@@ -132,14 +183,14 @@ unsigned long long kids_length_with(const PdfDoc* doc, unsigned page_object)
 // Whether the closing sections would still start at offsets that the ten-digit field can hold
 // when a page of page_bytes were added as the last one. The start of the cross-reference section
 // is the largest offset the file records.
-bool page_fits_offsets(const PdfDoc* doc, unsigned long long page_bytes, unsigned page_object)
+bool page_fits_offsets(const PdfDoc* doc, unsigned long long page_bytes, const PageObjects& objects)
 {
     if (doc->byte_count > PDF_MAX_OFFSET || page_bytes > PDF_MAX_OFFSET)
         return false;
-    const unsigned catalog = page_object + PDF_OBJECTS_PER_PAGE - 1;
+    const unsigned catalog = objects.resources + 1;
     const unsigned long long closing = snprintf(nullptr, 0, kCatalogFormat, catalog) +
                                        snprintf(nullptr, 0, kPageTreeFormat, "", doc->page_count + 1) +
-                                       kids_length_with(doc, page_object);
+                                       kids_length_with(doc, objects.page);
     return doc->byte_count + page_bytes + closing <= PDF_MAX_OFFSET;
 }
 
@@ -239,60 +290,78 @@ void pdf_xref_set(PdfDoc* doc, int index, unsigned long long offset, char kind)
         snprintf(doc->xref_slots[slot], sizeof doc->xref_slots[slot], "%010llu 00000 %c\r\n", offset, kind);
 }
 
+PdfPagePlan pdf_plain_plan(int width, int height)
+{
+    const double page_width = static_cast<float>(static_cast<unsigned>(width));
+    const double page_height = static_cast<float>(static_cast<unsigned>(height));
+    return {page_width, page_height, page_width, 0, 0, page_height, 0, 0};
+}
+
 int pdf_doc_add_image(PdfDoc* doc, int width, int height, size_t length, const unsigned char* data, int colour)
+{
+    return pdf_doc_add_page(doc, width, height, length, data, colour, pdf_plain_plan(width, height));
+}
+
+int pdf_doc_add_page(PdfDoc* doc, int width, int height, size_t length, const unsigned char* data, int colour,
+                     const PdfPagePlan& plan)
 {
     // An empty stream or an empty page is no picture; a document whose writes failed is broken already.
     if (!doc || doc->page_count >= PDF_MAX_PAGES || !data || length == 0 || width <= 0 || height <= 0 ||
-        pdf_output_failed())
+        !plan_is_drawable(plan) || pdf_output_failed())
         return 1;
 
-    const unsigned n = doc->next_object;
+    const PageObjects objects = page_objects_from(doc->next_object);
     const unsigned k = doc->image_count;
     const ColourNames names = colour_names(colour);
-    const double page_width = static_cast<float>(static_cast<unsigned>(width));
-    const double page_height = static_cast<float>(static_cast<unsigned>(height));
 
     char content_text[256];
     const int content_length =
-        snprintf(content_text, sizeof content_text, kContentTextFormat, 0.0, 0.0, page_width, page_height, k);
+        snprintf(content_text, sizeof content_text, kContentTextFormat, to_hundredths(plan.e), to_hundredths(plan.f),
+                 format_factor(plan.a).text, format_factor(plan.b).text, format_factor(plan.c).text,
+                 format_factor(plan.d).text, k);
     ObjectText image, page, content, content_length_object, resources;
     if (content_length <= 0 || static_cast<size_t>(content_length) >= sizeof content_text ||
-        !format_object(image, kImageFormat, n, static_cast<unsigned long long>(length), height, width,
+        !format_object(image, kImageFormat, objects.image, static_cast<unsigned long long>(length), height, width,
                        names.colour_space, names.decode_line) ||
-        !format_object(page, kPageFormat, n + 1, page_width, page_height, n + 2, n + 4) ||
-        !format_object(content, kContentFormat, n + 2, n + 3, content_text) ||
-        !format_object(content_length_object, kLengthFormat, n + 3, content_length) ||
-        !format_object(resources, kResourcesFormat, n + 4, names.proc_set, k, n))
+        !format_object(page, kPageFormat, objects.page, plan.pageWidth, plan.pageHeight, objects.content,
+                       objects.resources) ||
+        !format_object(content, kContentFormat, objects.content, objects.content_length, content_text) ||
+        !format_object(content_length_object, kLengthFormat, objects.content_length, content_length) ||
+        !format_object(resources, kResourcesFormat, objects.resources, names.proc_set, k, objects.image))
         return 1;
 
     const unsigned long long page_bytes = image.length + static_cast<unsigned long long>(length) +
                                           (sizeof kImageEnd - 1) + page.length + content.length +
                                           content_length_object.length + resources.length;
-    if (length > PDF_MAX_OFFSET || !page_fits_offsets(doc, page_bytes, n + 1))
+    if (length > PDF_MAX_OFFSET || !page_fits_offsets(doc, page_bytes, objects))
         return 1;
 
     PdfPageNode* node = static_cast<PdfPageNode*>(malloc(sizeof(PdfPageNode)));
     if (!node)
         return 1;
     node->next = nullptr;
-    node->page_object = n + 1;
+    node->page_object = objects.page;
 
     // After a failed write the bookkeeping still goes on, so the record stays what was meant;
     // the failure itself is kept by the output and makes the page and the document fail.
     bool written = true;
-    pdf_xref_set(doc, n, doc->byte_count + 2, 'n');
+    pdf_xref_set(doc, objects.image, doc->byte_count + 2, 'n');
     emit(doc, image.text, image.length, written);
     emit(doc, data, length, written);
     emit(doc, kImageEnd, sizeof kImageEnd - 1, written);
 
-    // Page, content, its length and resources follow the image as objects n + 1 to n + 4.
-    const ObjectText* following[] = {&page, &content, &content_length_object, &resources};
-    for (const ObjectText* object : following) {
-        ++doc->next_object;
-        pdf_xref_set(doc, -1, doc->byte_count, 'n');
-        emit(doc, object->text, object->length, written);
+    const struct {
+        unsigned number;
+        const ObjectText* text;
+    } following[] = {{objects.page, &page},
+                     {objects.content, &content},
+                     {objects.content_length, &content_length_object},
+                     {objects.resources, &resources}};
+    for (const auto& object : following) {
+        pdf_xref_set(doc, object.number, doc->byte_count, 'n');
+        emit(doc, object.text->text, object.text->length, written);
     }
-    doc->next_object = n + PDF_OBJECTS_PER_PAGE;
+    doc->next_object = objects.resources + 1;
     ++doc->image_count;
     ++doc->page_count;
     if (doc->last_page)

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstddef>
 
+struct PdfPagePlan;
+
 enum {
     PDF_MAX_PAGES = 2048,
     PDF_OBJECTS_PER_PAGE = 5,
@@ -46,6 +48,10 @@ void pdf_xref_set(PdfDoc* doc, int index, unsigned long long offset, char kind);
 // 0 when the page was written, 1 when it was refused (nothing written) or its bytes could not all
 // be written. colour is a PdfColour.
 int pdf_doc_add_image(PdfDoc* doc, int width, int height, size_t length, const unsigned char* data, int colour);
+// The same for a page of any size, the picture drawn as plan says; width and height stay the stored
+// picture's pixels. A plan whose page or drawing no reader could take is refused.
+int pdf_doc_add_page(PdfDoc* doc, int width, int height, size_t length, const unsigned char* data, int colour,
+                     const PdfPagePlan& plan);
 
 // Writes the closing sections and frees the document. The final byte count, or 0 when there are no
 // pages or a write of the document failed.

@@ -130,6 +130,12 @@ int pdf_add_jpeg_data(const unsigned char* data, size_t length, int width, int h
     return pdf_doc_add_image(g_document, width, height, length, data, colour) == 0 ? 1 : 0;
 }
 
+int pdf_add_jpeg_page(const unsigned char* data, size_t length, int width, int height, int colour,
+                      const PdfPagePlan& plan)
+{
+    return pdf_doc_add_page(g_document, width, height, length, data, colour, plan) == 0 ? 1 : 0;
+}
+
 int pdf_flush()
 {
     if (!g_open)

@@ -1,6 +1,7 @@
 // The PDF writer as the conversion run uses it: one output file per process, one page per JPEG file.
 #pragma once
 #include "PdfColour.h"
+#include "PdfPagePlan.h"
 
 #include <cstddef>
 
@@ -17,6 +18,10 @@ int pdf_open(const char* path);
 // A refused page writes nothing and leaves the document whole.
 int pdf_add_jpeg_file(const char* path, int width, int height, int colour);
 int pdf_add_jpeg_data(const unsigned char* data, size_t length, int width, int height, int colour);
+// The same on a page of plan's size and drawing (see PdfPagePlan.h); width and height are the
+// picture's stored pixels.
+int pdf_add_jpeg_page(const unsigned char* data, size_t length, int width, int height, int colour,
+                      const PdfPagePlan& plan);
 
 // 0 when any byte of the document so far could not be written.
 int pdf_flush();

@@ -10,6 +10,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick
   qpdf poppler-utils libjpeg-turbo-progs img2pdf googletest
+  mupdf-tools ghostscript nodejs
   wixl zip unzip
 )
 TARGETS=(x64 x86)

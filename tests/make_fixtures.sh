@@ -36,13 +36,43 @@ convert -size 1x1 xc:orange -depth 8 one.ppm
 cjpeg -outfile rgb-1x1.jpg one.ppm
 # ImageMagick writes CMYK with an Adobe marker.
 convert colour.ppm -colorspace CMYK -quality 90 cmyk-adobe.jpg
+# A JPEG file with a minimal Exif block of one orientation entry put first: with_orientation N IN OUT
+with_orientation() {
+  {
+    printf '\xff\xd8\xff\xe1\x00\x22Exif\x00\x00MM\x00\x2a\x00\x00\x00\x08'
+    printf "\\x00\\x01\\x01\\x12\\x00\\x03\\x00\\x00\\x00\\x01\\x00\\x0$1\\x00\\x00\\x00\\x00\\x00\\x00"
+    tail -c +3 "$2"
+  } > "$3"
+}
 # Stored 96 wide and 64 high with an Exif orientation of 6 (shown turned a quarter): the inspection
 # reports the stored size.
+with_orientation 6 rgb-baseline.jpg exif-rotated.jpg
+# A picture no turn or mirroring leaves unchanged, stored with each Exif orientation, beside
+# jpegtran's lossless turn of it into the picture as shown: what the page of each must look like.
+convert -size 48x32 xc:white -fill red -draw 'rectangle 0,0 23,15' -fill blue -draw 'rectangle 24,0 47,7' \
+  -fill green -draw 'rectangle 0,24 7,31' -depth 8 facing.ppm
+cjpeg -quality 95 -outfile facing.jpg facing.ppm
+shown_by=('' '' '-flip horizontal' '-rotate 180' '-flip vertical' '-transpose' '-rotate 90' '-transverse'
+  '-rotate 270')
+for orientation in 1 2 3 4 5 6 7 8; do
+  with_orientation "$orientation" facing.jpg "facing-exif-$orientation.jpg"
+  # shellcheck disable=SC2086
+  jpegtran -perfect ${shown_by[$orientation]} -outfile "facing-shown-$orientation.jpg" facing.jpg
+done
+# A panorama past the 14,400 points a reader takes on a side, and the same stored on its side.
+# ImageMagick's policy here refuses sides past 16,000 pixels: the halves, red and blue, are written
+# as a PPM directly, a row at a time.
 {
-  printf '\xff\xd8\xff\xe1\x00\x22Exif\x00\x00MM\x00\x2a\x00\x00\x00\x08'
-  printf '\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00\x00\x00\x00\x00'
-  tail -c +3 rgb-baseline.jpg
-} > exif-rotated.jpg
+  printf '\xff\x00\x00%.0s' $(seq 10000)
+  printf '\x00\x00\xff%.0s' $(seq 10000)
+} > panorama-row.bin
+for _ in $(seq 20); do cat panorama-row.bin; done > panorama-rows.bin
+{
+  printf 'P6\n20000 400\n255\n'
+  for _ in $(seq 20); do cat panorama-rows.bin; done
+} > panorama.ppm
+cjpeg -quality 60 -outfile panorama.jpg panorama.ppm
+with_orientation 6 panorama.jpg panorama-exif-6.jpg
 # Other formats under a JPEG name.
 convert colour.ppm png-named.jpg.png && mv png-named.jpg.png png-named.jpg
 convert colour.ppm bmp-named.jpg.bmp && mv bmp-named.jpg.bmp bmp-named.jpg
@@ -56,5 +86,5 @@ convert -size 20x10 xc:blue -quality 90 blue.jpg
 convert -size 800x600 xc:red -quality 75 red-800x600.jpg
 # Noise compresses badly: a picture larger than an output stream's buffer.
 convert -size 400x300 xc: +noise Random -quality 95 noise-400x300.jpg
-rm -f colour.ppm grey.pgm odd.ppm one.ppm scans.txt
+rm -f colour.ppm grey.pgm odd.ppm one.ppm scans.txt facing.ppm panorama.ppm panorama-row.bin panorama-rows.bin
 touch .made

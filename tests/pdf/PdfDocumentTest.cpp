@@ -8,10 +8,13 @@
 #include "PdfColour.h"
 #include "PdfDocument.h"
 #include "PdfOutput.h"
+#include "PdfPagePlan.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -97,6 +100,64 @@ TEST(PdfDocument, ExampleFileIsByteExact)
     EXPECT_LT(page.Green(400, 300), 60);
 }
 
+TEST(PdfDocument, PlainPlanKeepsTheExampleBytes)
+{
+    const std::string data = ExampleJpegBytes();
+    ASSERT_EQ(data.size(), 12345u);
+    DocumentOutput output;
+    PdfDoc* doc = pdf_doc_create();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(pdf_doc_add_page(doc, 800, 600, data.size(), reinterpret_cast<const unsigned char*>(data.data()),
+                               PDF_COLOUR_RGB, pdf_plain_plan(800, 600)),
+              0);
+    EXPECT_EQ(pdf_doc_finish(doc), 13217u);
+    EXPECT_TRUE(output.Close() == ExamplePdf(data));
+}
+
+// A page of its own size and drawing: the MediaBox, the content text and its length object, read
+// back; the image object stays the stored picture's.
+TEST(PdfDocument, PlannedPageWritesItsMediaBoxAndDrawing)
+{
+    const struct {
+        const char* what;
+        PdfPagePlan plan;
+        const char* mediaBox;
+        const char* content;
+    } cases[] = {
+        {"turned a quarter", {30, 40, 0, -40, 30, 0, 0, 40}, "/MediaBox [ 0 0 30.00 40.00 ]",
+         "q\r\n1 0 0 1 0.00 40.00 cm\r\n0 -40.00 30.00 0 0 0 cm\r\n/I0 Do\r\nQ\r\n"},
+        {"mirrored", {40, 30, -40, 0, 0, 30, 40, 0}, "/MediaBox [ 0 0 40.00 30.00 ]",
+         "q\r\n1 0 0 1 40.00 0.00 cm\r\n-40.00 0 0 30.00 0 0 cm\r\n/I0 Do\r\nQ\r\n"},
+        {"on A4 inside a margin", {841.8898, 595.2756, 731.3386, 0, 0, 548.5039, 55.2756, 23.3858},
+         "/MediaBox [ 0 0 841.89 595.28 ]",
+         "q\r\n1 0 0 1 55.28 23.39 cm\r\n731.34 0 0 548.50 0 0 cm\r\n/I0 Do\r\nQ\r\n"},
+        // A factor that rounds to nothing prints as a plain zero, never as "-0.00".
+        {"a factor below a hundredth", {40, 30, 40, -0.001, 0.004, 30, 0, 0}, "/MediaBox [ 0 0 40.00 30.00 ]",
+         "q\r\n1 0 0 1 0.00 0.00 cm\r\n40.00 0 0 30.00 0 0 cm\r\n/I0 Do\r\nQ\r\n"},
+    };
+    const std::string data = RedJpeg().Bytes();
+    ASSERT_FALSE(data.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentOutput output;
+        PdfDoc* doc = pdf_doc_create();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(pdf_doc_add_page(doc, 40, 30, data.size(), reinterpret_cast<const unsigned char*>(data.data()),
+                                   PDF_COLOUR_RGB, c.plan),
+                  0);
+        EXPECT_GT(pdf_doc_finish(doc), 0u);
+        const std::string pdf = output.Close();
+        EXPECT_NE(pdf.find(std::string("/Height 30\r\n/Width 40\r\n")), std::string::npos);
+        EXPECT_NE(pdf.find(c.mediaBox), std::string::npos);
+        const std::string content = std::string("4 0 obj\r\n<</Length 5 0 R>>stream\r\n") + c.content +
+                                    "endstream\r\nendobj\r\n5 0 obj\r\n" +
+                                    std::to_string(strlen(c.content)) + "\r\nendobj\r\n";
+        EXPECT_NE(pdf.find(content), std::string::npos) << pdf.substr(pdf.find("4 0 obj"), 200);
+        EXPECT_EQ(CrossReferenceFaults(pdf), "");
+        EXPECT_EQ(QpdfFaults(output.Path()), "");
+    }
+}
+
 TEST(PdfDocument, NoPagesGivesAnEmptyPageTreeAndZero)
 {
     DocumentOutput output;
@@ -152,19 +213,32 @@ TEST(PdfDocument, RefusedPageWritesNothingAndChangesNothing)
     const std::string data = RedJpeg().Bytes();
     ASSERT_FALSE(data.empty());
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const PdfPagePlan plain = pdf_plain_plan(40, 30);
+    const PdfPagePlan noWidth = {0, 30, 40, 0, 0, 30, 0, 0};
+    // Printed with two decimals, a page this narrow is 0.00 wide.
+    const PdfPagePlan printsAsNoHeight = {40, 0.004, 40, 0, 0, 0.004, 0, 0};
+    const PdfPagePlan notANumber = {40, 30, NAN, 0, 0, 30, 0, 0};
+    const PdfPagePlan infinite = {40, 30, 40, 0, 0, 30, INFINITY, 0};
+    const PdfPagePlan hugeMove = {40, 30, 40, 0, 0, 30, 0, 1e30};
     const struct {
         const char* name;
         const unsigned char* data;
         size_t length;
         int width, height;
+        const PdfPagePlan& plan;
     } cases[] = {
-        {"no data", nullptr, 100, 40, 30},
-        {"empty data", bytes, 0, 40, 30},
+        {"no data", nullptr, 100, 40, 30, plain},
+        {"empty data", bytes, 0, 40, 30, plain},
         // A MediaBox of 0 or 4294967256 points: readers reject such a page.
-        {"width below zero", bytes, data.size(), -40, 30},
-        {"height below zero", bytes, data.size(), 40, -30},
-        {"zero width", bytes, data.size(), 0, 30},
-        {"zero height", bytes, data.size(), 40, 0},
+        {"width below zero", bytes, data.size(), -40, 30, plain},
+        {"height below zero", bytes, data.size(), 40, -30, plain},
+        {"zero width", bytes, data.size(), 0, 30, plain},
+        {"zero height", bytes, data.size(), 40, 0, plain},
+        {"a page of no width", bytes, data.size(), 40, 30, noWidth},
+        {"a page that prints as no height", bytes, data.size(), 40, 30, printsAsNoHeight},
+        {"a drawing that is not a number", bytes, data.size(), 40, 30, notANumber},
+        {"an infinite move", bytes, data.size(), 40, 30, infinite},
+        {"a move past any page", bytes, data.size(), 40, 30, hugeMove},
     };
     DocumentOutput output;
     PdfDoc* doc = pdf_doc_create();
@@ -174,7 +248,7 @@ TEST(PdfDocument, RefusedPageWritesNothingAndChangesNothing)
         SCOPED_TRACE(c.name);
         const long long position = output.Position();
         const unsigned long long byteCount = doc->byte_count;
-        EXPECT_EQ(pdf_doc_add_image(doc, c.width, c.height, c.length, c.data, PDF_COLOUR_RGB), 1);
+        EXPECT_EQ(pdf_doc_add_page(doc, c.width, c.height, c.length, c.data, PDF_COLOUR_RGB, c.plan), 1);
         EXPECT_EQ(output.Position(), position);
         EXPECT_EQ(doc->byte_count, byteCount);
         EXPECT_EQ(doc->next_object, 7u);

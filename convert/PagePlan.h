@@ -1,0 +1,14 @@
+// What page a picture becomes under the job's page options: its size, and how the picture is
+// placed, turned and mirrored on it.
+#pragma once
+#include "PageOptions.h"
+#include "PdfPagePlan.h"
+
+// Acrobat and many printers take no page side longer than this, in points (200 inches).
+constexpr double kLargestPageSide = 14400.0;
+
+// storedWidth and storedHeight are the picture's pixels as stored; orientation is its Exif value
+// (1 to 8, anything else taken as 1), applied only when the options ask for it. Pages for 5 to 8
+// swap width and height. A page that would pass kLargestPageSide on a side is made smaller, picture
+// and all, keeping its proportions.
+PdfPagePlan PlanPage(int storedWidth, int storedHeight, int orientation, const PageOptions& options);
