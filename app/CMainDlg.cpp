@@ -45,7 +45,8 @@ CMainDlg::CMainDlg(CWnd* pParent)
       m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
       m_minimumSize{0, 0},
       m_bCommandsEnabled(TRUE),
-      m_bRefreshPosted(FALSE)
+      m_bRefreshPosted(FALSE),
+      m_bSessionEnding(FALSE)
 {
 }
 
@@ -191,10 +192,25 @@ LRESULT CMainDlg::OnEndSession(WPARAM wParam, LPARAM)
     RememberWindowPlace();
     if (!m_strSettingsPath.empty())
         SaveSettings(m_settings, m_strSettingsPath);
-    if (m_worker.m_bBusy)
+    m_bSessionEnding = TRUE;
+    if (m_worker.m_bBusy) {
         m_worker.RequestStop();
-    m_worker.StopThread();
+        WaitForRunToEnd();
+    }
     return 0;
+}
+
+void CMainDlg::WaitForRunToEnd()
+{
+    // The worker sends its reports to this thread and waits for each: they are answered here, and
+    // nothing else is handled meanwhile. The bound keeps a stuck run from holding the session up.
+    const DWORD kLongestWait = 10000;
+    const DWORD start = ::GetTickCount();
+    while (m_worker.m_bBusy && ::GetTickCount() - start < kLongestWait) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_SENDMESSAGE);
+        MSG message;
+        ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
 }
 
 void CMainDlg::OnPaint()

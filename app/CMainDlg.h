@@ -83,6 +83,8 @@ private:
     void RememberWindowPlace();
     // Closing, however asked for: the run is stopped, the settings kept, the dialog ended.
     void CloseWindow();
+    // Until the running job has ended, answering only the worker's reports.
+    void WaitForRunToEnd();
     // The buttons and the list's editing, from the run and the list's rows and selection.
     void UpdateCommands();
     // Asks for UpdateCommands once the present burst of list notifications is over.
@@ -95,5 +97,6 @@ private:
     SIZE m_minimumSize;             // the window's size from its template: it never gets smaller
     BOOL m_bCommandsEnabled;        // FALSE while a job runs
     BOOL m_bRefreshPosted;
+    BOOL m_bSessionEnding;          // no box may wait for an answer then
     std::string m_strAddNote;       // what the last addition passed over, for the status line
 };

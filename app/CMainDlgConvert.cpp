@@ -57,7 +57,7 @@ LRESULT CMainDlg::OnConvertDone(WPARAM, LPARAM)
     EnableCommandButtons(TRUE);
     SetDlgItemText(IDC_CONVERT, "&Convert");
     // A stop asked for counts even when the run had already added its last page.
-    if (m_worker.m_nResult > 0 && !m_worker.m_bStop) {
+    if (m_worker.m_nResult > 0 && !m_worker.m_bStop && !m_bSessionEnding) {
         AfxMessageBox("OK", MB_ICONEXCLAMATION);
         m_list.DeleteAllItems();
     } else {

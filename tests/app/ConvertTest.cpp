@@ -251,6 +251,26 @@ TEST(Convert, ClosingTheWindowDuringAJobFinishesThePdfWithThePagesWritten)
     EXPECT_LT(pages, 300);
 }
 
+TEST(Convert, TheEndOfTheSessionDuringAJobFinishesItsPdfBeforeTheHandlerReturns)
+{
+    TempDir dir;
+    std::string output = dir.Path("session.pdf");
+    DialogThread ui;
+    ui.AddRows(std::vector<std::string>(300, FixturePath("red-800x600.jpg")));
+    SetOutputPath(ui, output);
+    ASSERT_TRUE(PressConvertAndLook(ui).busy);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(ui.Item(IDC_PROGRESS), PBM_GETPOS, 0, 0) > 0; }));
+
+    EXPECT_TRUE(SendMessageA(ui.Dialog(), WM_QUERYENDSESSION, 0, 0)) << "the session may end";
+    // The system may end the process as soon as this returns: the PDF must be whole by then.
+    SendMessageA(ui.Dialog(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(QpdfFaults(output), "");
+    int pages = PageCount(output);
+    EXPECT_GE(pages, 1);
+    EXPECT_LT(pages, 300);
+    EXPECT_TRUE(ui.Popups().empty()) << "no box waits for a user who is gone";
+}
+
 TEST(SaveToPdf, ProposesOutputPdfThenTheLastNameAndShowsTheChosenPath)
 {
     TempDir dir;

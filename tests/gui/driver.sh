@@ -290,11 +290,26 @@ qb_add_files() {
   qb_wait_window_gone "$QB_OPEN_TITLE"
 }
 
-# Save to PDF: types the output's full path into the system's Save dialog.
+# Waits until the list's rows are the NAMES in FOLDER, in this order.
+# Usage: qb_expect_rows FOLDER NAME...
+qb_expect_rows() {
+  local folder=$1 name expected="" deadline=$((SECONDS + 15))
+  shift
+  for name in "$@"; do expected+="$(qb_windows_path "$folder/$name")"$'\n'; done
+  expected=${expected%$'\n'}
+  until [ "$(qb_rows)" = "$expected" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || qb_fail "the list shows $(qb_rows | tr '\n' ' '), expected $*"
+    sleep 0.2
+  done
+}
+
+# Save to PDF (the button, or the keys KEYS when given): types the output's full path into the
+# system's Save dialog.
+# Usage: qb_choose_output PATH [KEYS]
 qb_choose_output() {
   local path
   path=$(qb_windows_path "$1")
-  qb_click_control "$IDC_SAVE_PDF"
+  if [ -n "${2:-}" ]; then xdotool key "$2"; else qb_click_control "$IDC_SAVE_PDF"; fi
   qb_wait_window "$QB_SAVE_TITLE"
   qb_wait_control "$QB_SAVE_TITLE" "$FILE_DIALOG_NAME_BOX"
   # Replace the proposed name.
@@ -365,11 +380,11 @@ qb_close_window() {
   qb_click_at "$x" "$y"
 }
 
-# The command buttons' enabled states, "1" or "0" each, in the order Add Files, Save to PDF,
-# Sort Files, Delete All.
+# The enabled states, "1" or "0" each, of Add Files and Save to PDF: the buttons a run turns off
+# whatever the list holds.
 qb_command_buttons_enabled() {
   local id states=""
-  for id in "$IDC_ADD_FILES" "$IDC_SAVE_PDF" "$IDC_SORT_FILES" "$IDC_DELETE_ALL"; do
+  for id in "$IDC_ADD_FILES" "$IDC_SAVE_PDF"; do
     states+=$(qb_probe enabled "$QB_MAIN_TITLE" "$id")
   done
   printf '%s\n' "$states"
@@ -378,7 +393,7 @@ qb_command_buttons_enabled() {
 # Waits for the end of a run: the dialog enables the command buttons again when the worker reports.
 qb_wait_until_buttons_enabled() {
   local seconds=${1:-30} deadline=$((SECONDS + ${1:-30}))
-  until [ "$(qb_command_buttons_enabled)" = 1111 ]; do
+  until [ "$(qb_command_buttons_enabled)" = 11 ]; do
     [ "$SECONDS" -lt "$deadline" ] ||
       qb_fail "the command buttons are not enabled again within $seconds s ($(qb_command_buttons_enabled))"
     sleep 0.2
