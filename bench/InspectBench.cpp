@@ -1,11 +1,12 @@
-// Times the JPEG inspection against a plain full-size decode of the same files, and measures the
-// inspection's peak memory. Prints figures; judges nothing.
+// Times the JPEG inspection against a plain full-size decode of the same bytes, with the decoder's
+// buffers kept between pictures and fresh each time, and measures the inspection's peak memory.
+// Prints figures; judges nothing.
 //
-//   inspect_bench time ROUNDS FILE...   both decodes of every file, interleaved, ROUNDS times
+//   inspect_bench time ROUNDS FILE...   every decode of every file, interleaved, ROUNDS times
 //   inspect_bench memory inspect|full FILE
-//                                       peak memory of one decode above the idle process
+//                                       peak memory of one decode above the idle process, the
+//                                       file's bytes already read
 #include "JpegDecoder.h"
-#include "JpegImage.h"
 #include "Clock.h"
 #include "PeakMemory.h"
 
@@ -19,15 +20,44 @@
 
 namespace {
 
-double TimeDecode(const char* path, JpegDecodeMode mode)
+std::vector<unsigned char> ReadFile(const char* path)
 {
-    JpegFacts facts;
-    double start = Seconds();
-    if (!DecodeJpegFile(path, mode, &facts)) {
-        std::fprintf(stderr, "cannot decode %s\n", path);
+    std::vector<unsigned char> bytes;
+    if (FILE* file = std::fopen(path, "rb")) {
+        unsigned char block[1 << 16];
+        for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+            bytes.insert(bytes.end(), block, block + n);
+        std::fclose(file);
+    }
+    if (bytes.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", path);
         std::exit(2);
     }
+    return bytes;
+}
+
+JpegFacts Decode(const std::vector<unsigned char>& bytes, JpegDecodeMode mode)
+{
+    JpegFacts facts = {};
+    if (DecodeJpeg(bytes.data(), bytes.size(), mode, nullptr, &facts) != JpegVerdict::Decoded) {
+        std::fprintf(stderr, "cannot decode a file\n");
+        std::exit(2);
+    }
+    return facts;
+}
+
+double TimeDecode(const std::vector<unsigned char>& bytes, JpegDecodeMode mode)
+{
+    double start = Seconds();
+    Decode(bytes, mode);
     return Seconds() - start;
+}
+
+// As every inspection was before the buffers were kept: fresh pages from the system.
+double TimeInspectionWithFreshBuffers(const std::vector<unsigned char>& bytes)
+{
+    ReleaseKeptDecoderMemory();
+    return TimeDecode(bytes, JpegDecodeMode::Inspect);
 }
 
 double Median(std::vector<double> values)
@@ -36,47 +66,51 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double MiB(unsigned long long bytes)
+{
+    return bytes / (1024.0 * 1024.0);
+}
+
 int RunTimes(int rounds, int fileCount, char** files)
 {
-    double fullTotal = 0, inspectTotal = 0;
+    double fullTotal = 0, inspectTotal = 0, freshTotal = 0;
     for (int f = 0; f < fileCount; ++f) {
-        std::vector<double> full, inspect;
-        TimeDecode(files[f], JpegDecodeMode::PlainFullSize);  // warm the file cache
+        const std::vector<unsigned char> bytes = ReadFile(files[f]);
+        std::vector<double> full, inspect, fresh;
+        Decode(bytes, JpegDecodeMode::PlainFullSize);  // warm the code and the kept buffers
+        const JpegFacts facts = Decode(bytes, JpegDecodeMode::Inspect);
         for (int r = 0; r < rounds; ++r) {
-            full.push_back(TimeDecode(files[f], JpegDecodeMode::PlainFullSize));
-            inspect.push_back(TimeDecode(files[f], JpegDecodeMode::Inspect));
+            full.push_back(TimeDecode(bytes, JpegDecodeMode::PlainFullSize));
+            fresh.push_back(TimeInspectionWithFreshBuffers(bytes));
+            Decode(bytes, JpegDecodeMode::Inspect);  // the buffers kept again
+            inspect.push_back(TimeDecode(bytes, JpegDecodeMode::Inspect));
         }
-        double fullMedian = Median(full), inspectMedian = Median(inspect);
-        std::printf("%-40s full %8.1f ms  inspection %8.1f ms  ratio %.2f\n", files[f], fullMedian * 1000,
-                    inspectMedian * 1000, inspectMedian / fullMedian);
+        const double fullMedian = Median(full), inspectMedian = Median(inspect), freshMedian = Median(fresh);
+        std::printf("%-40s full %7.1f ms  inspection %7.1f ms  ratio %.2f  (fresh buffers %7.1f ms)  "
+                    "decoder %.1f MiB, estimate %.1f MiB\n",
+                    files[f], fullMedian * 1000, inspectMedian * 1000, inspectMedian / fullMedian,
+                    freshMedian * 1000, MiB(facts.decoderBytes), MiB(InspectionMemoryOf(bytes.data(), bytes.size())));
         fullTotal += fullMedian;
         inspectTotal += inspectMedian;
+        freshTotal += freshMedian;
     }
+    std::printf("buffers kept against fresh: inspection %.1f ms against %.1f ms, ratio %.2f\n", inspectTotal * 1000,
+                freshTotal * 1000, inspectTotal / freshTotal);
     std::printf("all files: full-size decode %.1f ms, inspection %.1f ms, ratio %.2f\n", fullTotal * 1000,
                 inspectTotal * 1000, inspectTotal / fullTotal);
     return 0;
 }
 
-size_t PeakAboveIdle(const char* path, JpegDecodeMode mode)
-{
-    size_t idle = PrivateBytes();
-    CPeakSampler sampler;
-    JpegFacts facts;
-    bool decoded = DecodeJpegFile(path, mode, &facts);
-    size_t peak = sampler.Finish();
-    if (!decoded) {
-        std::fprintf(stderr, "cannot decode %s\n", path);
-        std::exit(2);
-    }
-    return peak - idle;
-}
-
 // One decode in a fresh process, so that what the heap keeps from it counts as well.
 int RunMemory(const char* path, JpegDecodeMode mode)
 {
+    const std::vector<unsigned char> bytes = ReadFile(path);
+    size_t idle = PrivateBytes();
+    CPeakSampler sampler;
+    Decode(bytes, mode);
+    size_t peak = sampler.Finish();
     std::printf("peak private bytes above the idle process, %s: %.2f MiB\n",
-                mode == JpegDecodeMode::Inspect ? "inspection" : "full-size decode",
-                PeakAboveIdle(path, mode) / (1024.0 * 1024.0));
+                mode == JpegDecodeMode::Inspect ? "inspection" : "full-size decode", MiB(peak - idle));
     return 0;
 }
 

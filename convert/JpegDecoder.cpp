@@ -1,18 +1,31 @@
-// Decodes a JPEG file in full to check it, keeping only what the PDF page needs to know of it.
+// Decodes a JPEG picture in full to check it, keeping only what the PDF page needs to know of it.
 #include "JpegDecoder.h"
 
-#include "JpegFileSource.h"
+#include "JpegMemory.h"
+#include "JpegWarnings.h"
+#include "SystemPath.h"
 
 #include <jerror.h>
 
+#include <io.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <new>
+
 namespace {
 
-// libjpeg reports fatal errors by calling error_exit, which must not return. We leave through
-// __builtin_longjmp: the runtime's x64 longjmp unwinds through SEH, which is not safe under Wine.
+// libjpeg reports fatal errors by calling error_exit, which must not return, and we leave a
+// refusing warning the same way. We leave through __builtin_longjmp: the runtime's x64 longjmp
+// unwinds through SEH, which is not safe under Wine.
 struct ErrorManager {
     jpeg_error_mgr pub;
     void* jumpBuffer[5];
     JpegVerdict refusal;
+    bool dataEnded;  // libjpeg's fake end marker stands in for the rest of the data
 };
 
 void Refuse(j_common_ptr cinfo, JpegVerdict refusal)
@@ -24,75 +37,132 @@ void Refuse(j_common_ptr cinfo, JpegVerdict refusal)
 
 void ExitOnError(j_common_ptr cinfo)
 {
-    // No backing store: the memory bound. Out of memory: a 32-bit process that could not get it.
-    const int code = cinfo->err->msg_code;
-    Refuse(cinfo, code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY ? JpegVerdict::TooMuchMemory
-                                                                             : JpegVerdict::DecodeError);
+    Refuse(cinfo, VerdictOnError(cinfo->err->msg_code));
 }
 
-// Warnings and trace messages are never shown; damage the decoder can pass over is not a failure.
-void IgnoreMessage(j_common_ptr, int) {}
+// Nothing is shown: a warning either refuses the picture (JpegWarnings.h) or is passed over.
+void JudgeMessage(j_common_ptr common, int level)
+{
+    if (level >= 0)
+        return;  // a trace message
+    j_decompress_ptr cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    ErrorManager* errors = reinterpret_cast<ErrorManager*>(common->err);
+    const JpegVerdict verdict = VerdictOnWarning(*cinfo, errors->dataEnded);
+    if (common->err->msg_code == JWRN_JPEG_EOF)
+        errors->dataEnded = true;
+    if (verdict != JpegVerdict::Decoded)
+        Refuse(common, verdict);
+}
+
 void IgnoreOutput(j_common_ptr) {}
 
-// libjpeg calls its progress monitor before each row of input it takes in, so the monitor sees each
-// scan begin, with its components known, before any of it is decoded.
-struct WorkBound {
+// libjpeg calls its progress monitor before each row of input it takes in and before each row it
+// puts out, so the monitor sees the stop flag often, and each scan begin, with its components
+// known, before any of it is decoded.
+struct Monitor {
     jpeg_progress_mgr pub;
+    const std::atomic<bool>* stop;
+    bool boundsWork;
     int countedScans;
     unsigned long long visits;
     unsigned long long limit;
 };
+
+bool StopAsked(const Monitor& monitor)
+{
+    return monitor.stop && monitor.stop->load(std::memory_order_relaxed);
+}
 
 unsigned long long BlocksOf(const jpeg_component_info& component)
 {
     return static_cast<unsigned long long>(component.width_in_blocks) * component.height_in_blocks;
 }
 
-void CountScanWork(j_common_ptr common)
+void CountScanWork(j_decompress_ptr cinfo, Monitor* monitor)
 {
-    j_decompress_ptr cinfo = reinterpret_cast<j_decompress_ptr>(common);
-    WorkBound* bound = reinterpret_cast<WorkBound*>(cinfo->progress);
-    if (cinfo->input_scan_number == bound->countedScans)
+    if (cinfo->input_scan_number == monitor->countedScans)
         return;
-    bound->countedScans = cinfo->input_scan_number;
+    monitor->countedScans = cinfo->input_scan_number;
     for (int i = 0; i < cinfo->comps_in_scan; ++i)
-        bound->visits += BlocksOf(*cinfo->cur_comp_info[i]);
-    if (bound->visits > bound->limit)
-        Refuse(common, JpegVerdict::TooMuchWork);
+        monitor->visits += BlocksOf(*cinfo->cur_comp_info[i]);
+    if (monitor->visits > monitor->limit)
+        Refuse(reinterpret_cast<j_common_ptr>(cinfo), JpegVerdict::TooLarge);
+}
+
+void WatchProgress(j_common_ptr common)
+{
+    Monitor* monitor = reinterpret_cast<Monitor*>(common->progress);
+    if (StopAsked(*monitor))
+        Refuse(common, JpegVerdict::Stopped);
+    if (monitor->boundsWork)
+        CountScanWork(reinterpret_cast<j_decompress_ptr>(common), monitor);
 }
 
 // Called once the header is read, when the frame's blocks are known.
-void BoundWork(jpeg_decompress_struct* cinfo, WorkBound* bound)
+void StartMonitor(jpeg_decompress_struct* cinfo, Monitor* monitor, JpegDecodeMode mode)
 {
     unsigned long long frameBlocks = 0;
     for (int i = 0; i < cinfo->num_components; ++i)
         frameBlocks += BlocksOf(cinfo->comp_info[i]);
-    bound->pub.progress_monitor = CountScanWork;
-    bound->countedScans = 0;
-    bound->visits = 0;
-    bound->limit = kWorkPassesPerBlock * frameBlocks + kWorkSpareVisits;
-    cinfo->progress = &bound->pub;
+    monitor->pub.progress_monitor = WatchProgress;
+    monitor->boundsWork = mode == JpegDecodeMode::Inspect;
+    monitor->countedScans = 0;
+    monitor->visits = 0;
+    monitor->limit = kWorkPassesPerBlock * frameBlocks + kWorkSpareVisits;
+    cinfo->progress = &monitor->pub;
 }
 
-// Whether PDF's DCT filter can carry the data as it stands: 8-bit Huffman-coded baseline or
-// progressive JPEG with one, three or four components.
-bool IsCarriable(const jpeg_decompress_struct& cinfo)
+// One decoder and what it reports to, on the stack of the thread that inspects: nothing of it is
+// shared with another thread.
+struct Decoder {
+    jpeg_decompress_struct cinfo = {};
+    ErrorManager errors = {};
+    Monitor monitor = {};
+    DecoderMemoryUse memory = {};
+
+    explicit Decoder(const std::atomic<bool>* stop)
+    {
+        cinfo.err = jpeg_std_error(&errors.pub);
+        errors.pub.error_exit = ExitOnError;
+        errors.pub.emit_message = JudgeMessage;
+        errors.pub.output_message = IgnoreOutput;
+        errors.refusal = JpegVerdict::Damaged;
+        monitor.stop = stop;
+        CountDecoderMemory(&cinfo, &memory);
+    }
+    ~Decoder() { jpeg_destroy_decompress(&cinfo); }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+};
+
+// libjpeg insists on the start-of-image marker first; anything else is another kind of file.
+bool StartsAsJpeg(const unsigned char* data, size_t size)
+{
+    constexpr unsigned char kStartOfImage = 0xD8;
+    return size >= 2 && data[0] == 0xFF && data[1] == kStartOfImage;
+}
+
+// Whether PDF's DCT filter can carry the data as it stands, and the inspection may check it.
+JpegVerdict VerdictOnHeader(const jpeg_decompress_struct& cinfo)
 {
     if (cinfo.arith_code || cinfo.data_precision != 8)
-        return false;
+        return JpegVerdict::NotCarriable;
     if (cinfo.num_components != 1 && cinfo.num_components != 3 && cinfo.num_components != 4)
-        return false;
-    unsigned long long decodedBytes = static_cast<unsigned long long>(cinfo.image_width) *
-                                      cinfo.image_height * static_cast<unsigned>(cinfo.num_components);
-    return cinfo.image_width > 0 && cinfo.image_height > 0 && decodedBytes <= kMaxDecodedBytes;
+        return JpegVerdict::NotCarriable;
+    const unsigned long long decodedBytes = static_cast<unsigned long long>(cinfo.image_width) *
+                                            cinfo.image_height * static_cast<unsigned>(cinfo.num_components);
+    return decodedBytes <= kMaxDecodedBytes ? JpegVerdict::Decoded : JpegVerdict::TooLarge;
 }
 
-void ChooseInput(jpeg_decompress_struct* cinfo, FILE* file, JpegDecodeMode mode)
+// Reads the header into d->cinfo. Only the functions that call it may be left by longjmp, and they
+// own nothing that needs cleaning up beyond what the Decoder's destructor frees.
+void ReadHeader(Decoder* d, const unsigned char* data, size_t size, JpegDecodeMode mode)
 {
-    if (mode == JpegDecodeMode::PlainFullSize)
-        jpeg_stdio_src(cinfo, file);
-    else
-        UseJpegFileSource(cinfo, file);
+    jpeg_create_decompress(&d->cinfo);
+    // Set here so that no environment setting (libjpeg reads JPEGMEM) changes what the decoder may use.
+    d->cinfo.mem->max_memory_to_use = mode == JpegDecodeMode::Inspect ? kMaxDecoderMemory : 0;
+    jpeg_mem_src(&d->cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&d->cinfo, TRUE);
 }
 
 // Called after the header is read, which resets these parameters to their defaults.
@@ -108,22 +178,35 @@ void ChooseOutput(jpeg_decompress_struct* cinfo, JpegDecodeMode mode)
     cinfo->do_fancy_upsampling = FALSE;
 }
 
-// Runs the whole decode; only this function may be left by longjmp, so it owns nothing that needs
-// cleaning up beyond what jpeg_destroy_decompress frees. Creating the decoder happens here too:
-// even that can fail, and does so through error_exit.
-JpegVerdict DecodeStream(jpeg_decompress_struct* cinfo, ErrorManager* errors, WorkBound* bound, FILE* file,
-                         JpegDecodeMode mode, JpegFacts* facts)
+// Skipped rows are entropy-decoded all the same, only not transformed or converted: a fifth fewer
+// instructions for a photo. Skipping the last row too would end the decode unread, so that one is
+// read. The skip goes eight rows of blocks at a time, so that a stop is seen between them. (A
+// picture of several scans is decoded whole when decompression starts.)
+JpegVerdict SkipToLastRow(Decoder* d)
 {
-    if (__builtin_setjmp(errors->jumpBuffer))
-        return errors->refusal;
+    jpeg_decompress_struct& cinfo = d->cinfo;
+    const JDIMENSION step = 8 * static_cast<JDIMENSION>(cinfo.max_v_samp_factor);
+    while (cinfo.output_scanline + 1 < cinfo.output_height) {
+        if (StopAsked(d->monitor))
+            return JpegVerdict::Stopped;
+        jpeg_skip_scanlines(&cinfo, std::min(step, cinfo.output_height - 1 - cinfo.output_scanline));
+    }
+    return JpegVerdict::Decoded;
+}
 
-    jpeg_create_decompress(cinfo);
-    // Set here so that no environment setting (libjpeg reads JPEGMEM) changes what the decoder may use.
-    cinfo->mem->max_memory_to_use = mode == JpegDecodeMode::Inspect ? kMaxDecoderMemory : 0;
-    ChooseInput(cinfo, file, mode);
-    jpeg_read_header(cinfo, TRUE);
-    if (!IsCarriable(*cinfo))
-        return JpegVerdict::NotCarriable;
+// Runs the whole decode; see ReadHeader for what may be left by longjmp.
+JpegVerdict DecodeStream(Decoder* d, const unsigned char* data, size_t size, JpegDecodeMode mode, JpegFacts* facts)
+{
+    if (__builtin_setjmp(d->errors.jumpBuffer))
+        return d->errors.refusal;
+
+    ReadHeader(d, data, size, mode);
+    jpeg_decompress_struct* cinfo = &d->cinfo;
+    if (!ScanDataFollows(cinfo->src->next_input_byte, cinfo->src->bytes_in_buffer))
+        return JpegVerdict::NoPictureData;
+    const JpegVerdict byHeader = VerdictOnHeader(*cinfo);
+    if (byHeader != JpegVerdict::Decoded)
+        return byHeader;
     // The header's facts: markers met later, after or between scans, describe nothing of the frame.
     facts->width = cinfo->image_width;
     facts->height = cinfo->image_height;
@@ -131,45 +214,124 @@ JpegVerdict DecodeStream(jpeg_decompress_struct* cinfo, ErrorManager* errors, Wo
     facts->hasAdobeMarker = cinfo->saw_Adobe_marker != FALSE;
 
     ChooseOutput(cinfo, mode);
-    if (mode == JpegDecodeMode::Inspect)
-        BoundWork(cinfo, bound);
+    StartMonitor(cinfo, &d->monitor, mode);
     jpeg_start_decompress(cinfo);
     // The row lives in libjpeg's image pool, so a longjmp cannot leak it.
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                   cinfo->output_width * cinfo->output_components, 1);
-    // Skipped rows are entropy-decoded all the same, only not transformed or converted: a fifth
-    // fewer instructions for a photo. Skipping the last row too would end the decode unread, so
-    // that one is read. (A picture of several scans is decoded whole when decompression starts.)
-    if (mode == JpegDecodeMode::Inspect && cinfo->output_height > 1)
-        jpeg_skip_scanlines(cinfo, cinfo->output_height - 1);
+    if (mode == JpegDecodeMode::Inspect && SkipToLastRow(d) == JpegVerdict::Stopped)
+        return JpegVerdict::Stopped;
     while (cinfo->output_scanline < cinfo->output_height)
         jpeg_read_scanlines(cinfo, row, 1);
+    // Judged before finishing, which forgets what libjpeg knows of the scans. A picture of several
+    // scans is read to its end by now; one of one scan can only lack its end marker after this.
+    const JpegVerdict atEnd = VerdictAtEnd(*cinfo, d->errors.dataEnded);
+    if (atEnd != JpegVerdict::Decoded)
+        return atEnd;
     jpeg_finish_decompress(cinfo);
     return JpegVerdict::Decoded;
 }
 
 }  // namespace
 
+JpegVerdict DecodeJpeg(const unsigned char* data, size_t size, JpegDecodeMode mode, const std::atomic<bool>* stop,
+                       JpegFacts* facts)
+{
+    if (!StartsAsJpeg(data, size))
+        return JpegVerdict::NotJpeg;
+    if (size > ULONG_MAX)  // more than libjpeg's memory source takes
+        return JpegVerdict::TooLarge;
+    Decoder decoder(stop);
+    JpegFacts found = {};
+    const JpegVerdict verdict = DecodeStream(&decoder, data, size, mode, &found);
+    if (verdict == JpegVerdict::Decoded) {
+        found.decoderBytes = decoder.memory.peak;
+        *facts = found;
+    }
+    return verdict;
+}
+
+namespace {
+
+// What the decoder holds besides a progressive picture's coefficients, at most: its own
+// structures, Huffman and colour tables, and at one eighth of the size a few rows of samples.
+constexpr unsigned long long kDecoderOverhead = 256ull << 10;
+constexpr unsigned long long kOverheadPerColumn = 16;
+
+unsigned long long RoundUp(unsigned long long value, unsigned long long step)
+{
+    return (value + step - 1) / step * step;
+}
+
+// libjpeg buffers every coefficient of a picture of several scans, each component padded to whole
+// MCUs.
+unsigned long long CoefficientBytesOf(jpeg_decompress_struct* cinfo)
+{
+    if (!jpeg_has_multiple_scans(cinfo))
+        return 0;
+    unsigned long long bytes = 0;
+    for (int i = 0; i < cinfo->num_components; ++i) {
+        const jpeg_component_info& component = cinfo->comp_info[i];
+        const unsigned long long blocks = RoundUp(component.width_in_blocks, component.h_samp_factor) *
+                                          RoundUp(component.height_in_blocks, component.v_samp_factor);
+        bytes += blocks * sizeof(JBLOCK);
+    }
+    return bytes;
+}
+
+unsigned long long MemoryFromHeader(Decoder* d, const unsigned char* data, size_t size)
+{
+    if (__builtin_setjmp(d->errors.jumpBuffer))
+        return 0;
+    ReadHeader(d, data, size, JpegDecodeMode::Inspect);
+    const unsigned long long need = kDecoderOverhead + kOverheadPerColumn * d->cinfo.image_width +
+                                    CoefficientBytesOf(&d->cinfo);
+    // Past the bound the decoder refuses before it takes the coefficients' memory.
+    return need <= static_cast<unsigned long long>(kMaxDecoderMemory) ? need : kDecoderOverhead;
+}
+
+// A whole file in memory, or null with the reason.
+std::unique_ptr<unsigned char[]> ReadWholeFile(const char* path, size_t* size, JpegVerdict* failure)
+{
+    *failure = JpegVerdict::CannotOpen;
+    FILE* file = OpenFileStream(path, L"rb");
+    if (!file)
+        return nullptr;
+    std::unique_ptr<unsigned char[]> bytes;
+    const long long length = _filelengthi64(_fileno(file));
+    if (length >= 0 && static_cast<unsigned long long>(length) <= SIZE_MAX) {
+        *size = static_cast<size_t>(length);
+        bytes.reset(new (std::nothrow) unsigned char[*size + 1]);
+        if (!bytes)
+            *failure = JpegVerdict::OutOfMemory;
+        else if (fread(bytes.get(), 1, *size, file) != *size)
+            bytes.reset();
+    }
+    fclose(file);
+    return bytes;
+}
+
+}  // namespace
+
+JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts)
+{
+    return DecodeJpeg(data, size, JpegDecodeMode::Inspect, stop, facts);
+}
+
+unsigned long long InspectionMemoryOf(const unsigned char* data, size_t size)
+{
+    if (!StartsAsJpeg(data, size) || size > ULONG_MAX)
+        return 0;
+    Decoder decoder(nullptr);
+    return MemoryFromHeader(&decoder, data, size);
+}
+
 bool DecodeJpegFile(const char* path, JpegDecodeMode mode, JpegFacts* facts, JpegVerdict* verdict)
 {
+    size_t size = 0;
     JpegVerdict result = JpegVerdict::CannotOpen;
-    if (FILE* file = fopen(path, "rb")) {
-        jpeg_decompress_struct cinfo = {};
-        ErrorManager errors;
-        cinfo.err = jpeg_std_error(&errors.pub);
-        errors.pub.error_exit = ExitOnError;
-        errors.pub.emit_message = IgnoreMessage;
-        errors.pub.output_message = IgnoreOutput;
-        errors.refusal = JpegVerdict::DecodeError;
-        WorkBound bound = {};
-
-        JpegFacts found = {};
-        result = DecodeStream(&cinfo, &errors, &bound, file, mode, &found);
-        jpeg_destroy_decompress(&cinfo);
-        fclose(file);
-        if (result == JpegVerdict::Decoded)
-            *facts = found;
-    }
+    if (std::unique_ptr<unsigned char[]> bytes = ReadWholeFile(path, &size, &result))
+        result = DecodeJpeg(bytes.get(), size, mode, nullptr, facts);
     if (verdict)
         *verdict = result;
     return result == JpegVerdict::Decoded;

@@ -1,31 +1,28 @@
-// Decodes a JPEG file in full to check it, keeping only what the PDF page needs to know of it.
+// Decodes a JPEG picture in full to check it, keeping only what the PDF page needs to know of it.
 #pragma once
+#include <atomic>
+#include <cstddef>
 
 struct JpegFacts {
     unsigned width;        // from the frame header, at full scale
     unsigned height;
     int components;        // 1 grey, 3 colour, 4 CMYK or YCCK
     bool hasAdobeMarker;   // an Adobe APP14 marker before the first scan: four-component data is stored inverted
+    unsigned long long decoderBytes;  // the most the decoder held at once during this inspection
 };
 
-enum class JpegDecodeMode {
-    // What the program uses: every scan is entropy-decoded and checked, but the output is made at
-    // one eighth of the size, which costs a fraction of the inverse transform and colour work. The
-    // decoder's memory and work are bounded (below).
-    Inspect,
-    // libjpeg as it comes (its own file source, full size, default settings, no bounds): the
-    // yardstick the inspection's verdicts and speed are held against.
-    PlainFullSize,
-};
-
-// Why a file loaded or not.
+// Why a picture loaded or not; one value for each reason a user must be told.
 enum class JpegVerdict {
     Decoded,
-    CannotOpen,
-    NotCarriable,   // by the header: not what a PDF page can carry, or too large to decode in full
-    TooMuchMemory,  // the decoder would need more than kMaxDecoderMemory, or memory ran out
-    TooMuchWork,    // the scans would take more than the work bound
-    DecodeError,    // a fatal error of the decoder
+    CannotOpen,     // DecodeJpegFile only: the file could not be opened or read
+    NotJpeg,        // the data does not start as a JPEG does: another format, text, an empty file
+    NoPictureData,  // a JPEG header that ends before any picture data
+    Incomplete,     // the picture data ends early: the page would be grey or blank where it is missing
+    Damaged,        // the picture data is damaged where the decoder reads it (JpegWarnings.h has the rule)
+    NotCarriable,   // a kind of JPEG a PDF page cannot carry: arithmetic coding, 12 bits, lossless, 2 components
+    TooLarge,       // more than the inspection may spend on it: its decoded size, the decoder's memory or work
+    OutOfMemory,    // the system had no memory for the decoder; alone, the picture may pass
+    Stopped,        // the stop flag was set
 };
 
 // A picture whose decoded size (width x height x components) exceeds this is refused unread. The
@@ -51,8 +48,42 @@ constexpr long kMaxDecoderMemory = 512L << 20;
 constexpr unsigned long long kWorkPassesPerBlock = 16;
 constexpr unsigned long long kWorkSpareVisits = 1ull << 26;
 
-// True when the file opens, is an 8-bit Huffman-coded JPEG (baseline or progressive) of one, three
-// or four components, stays within the bounds above (Inspect only), and decodes without a fatal
-// error. Warnings (a file cut short, entropy data the decoder resynchronises past) do not fail it.
-// facts is filled only on success; verdict, when given, always.
+// The decoder's large buffers (a progressive picture's coefficients above all) are kept when it
+// is done with them, for the next inspection on any thread: fresh pages from the system cost a
+// quarter of a progressive photo's inspection. At most this much is kept idle, for all threads
+// together; a budget of the memory in flight leaves room for it.
+constexpr unsigned long long kKeptDecoderMemory = 128ull << 20;
+// Frees the kept buffers, for when no inspection is coming soon (the end of a run).
+void ReleaseKeptDecoderMemory();
+// What is kept now.
+unsigned long long KeptDecoderMemory();
+
+// Inspects a picture from its bytes in memory (the file's only read): Decoded when it is an 8-bit
+// Huffman-coded JPEG (baseline or progressive) of one, three or four components, within the bounds
+// above, whose every scan decodes whole. stop, when given, is looked at often enough that a set
+// flag ends the inspection within 0.1 s with JpegVerdict::Stopped. facts is filled only on
+// success. Any number of threads may inspect at once.
+JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts);
+
+// The most an inspection of these bytes can hold (the decoder's memory, worked out from the
+// header), for the engine's memory budget; 0 when no header can be read. Never more than
+// kMaxDecoderMemory: a picture that would need more is refused before the memory is taken.
+unsigned long long InspectionMemoryOf(const unsigned char* data, size_t size);
+
+enum class JpegDecodeMode {
+    // What the program uses: every scan is entropy-decoded and checked, but the output is made at
+    // one eighth of the size, which costs a fraction of the inverse transform and colour work. The
+    // decoder's memory and work are bounded (above).
+    Inspect,
+    // A full-size decode with libjpeg's default settings and no bounds, under the same verdicts:
+    // the yardstick the inspection's verdicts and speed are held against.
+    PlainFullSize,
+};
+
+// The decode behind both InspectJpeg (the Inspect mode) and DecodeJpegFile.
+JpegVerdict DecodeJpeg(const unsigned char* data, size_t size, JpegDecodeMode mode, const std::atomic<bool>* stop,
+                       JpegFacts* facts);
+
+// Reads a file whole (any name, through SystemPath.h) and decodes it as above. facts is filled
+// only on success; verdict, when given, always.
 bool DecodeJpegFile(const char* path, JpegDecodeMode mode, JpegFacts* facts, JpegVerdict* verdict = nullptr);

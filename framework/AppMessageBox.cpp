@@ -5,6 +5,7 @@
 
 #include "CWinApp.h"
 #include "CWnd.h"
+#include "SystemPath.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ LRESULT CALLBACK CentringHook(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(hook, code, wParam, lParam);
 }
 
-int MessageBoxCentred(HWND owner, LPCTSTR text, LPCTSTR title, UINT type)
+int MessageBoxCentred(HWND owner, const wchar_t* text, const wchar_t* title, UINT type)
 {
     if (!owner || t_centringHook)
-        return ::MessageBoxA(owner, text, title, type);
+        return ::MessageBoxW(owner, text, title, type);
     t_centringOwner = owner;
     t_centringHook = ::SetWindowsHookExA(WH_CBT, &CentringHook, nullptr, ::GetCurrentThreadId());
-    int answer = ::MessageBoxA(owner, text, title, type);
+    int answer = ::MessageBoxW(owner, text, title, type);
     if (t_centringHook)
         ::UnhookWindowsHookEx(t_centringHook);
     t_centringHook = nullptr;
@@ -59,7 +60,12 @@ int MessageBoxCentred(HWND owner, LPCTSTR text, LPCTSTR title, UINT type)
 
 }  // namespace
 
-int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp)
+{
+    return AfxMessageBox(WideFromNarrow(lpszText).c_str(), nType, nIDHelp);
+}
+
+int AfxMessageBox(const wchar_t* lpszText, UINT nType, UINT)
 {
     CWinApp* app = AfxGetApp();
     CString title = app ? CString(app->m_pszAppName) : ExecutableBaseName();
@@ -82,7 +88,7 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
     // Wine enables the owner when the box closes even if another modal loop had disabled it (the
     // About box, a file dialog): keep that loop modal.
     BOOL ownerWasDisabled = owner && !::IsWindowEnabled(owner);
-    int answer = MessageBoxCentred(owner, lpszText, title, nType);
+    int answer = MessageBoxCentred(owner, lpszText, WideFromNarrow(title).c_str(), nType);
     if (ownerWasDisabled)
         ::EnableWindow(owner, FALSE);
     return answer;

@@ -3,6 +3,7 @@
 #include "CDC.h"
 
 #include "CFont.h"
+#include "SystemPath.h"
 
 #include <algorithm>
 
@@ -142,7 +143,7 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF crColor)
 {
     // An opaque text background of no text fills without making a brush.
     COLORREF previous = ::SetBkColor(m_hDC, crColor);
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
+    ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
     ::SetBkColor(m_hDC, previous);
 }
 
@@ -151,15 +152,16 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
 }
 
-BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
-                     const INT* lpDxWidths)
+BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount)
 {
-    return ::ExtTextOutA(m_hDC, x, y, nOptions, lpRect, lpszString, nCount, lpDxWidths);
+    std::wstring text = WideFromNarrow(lpszString, static_cast<int>(nCount));
+    return ::ExtTextOutW(m_hDC, x, y, nOptions, lpRect, text.c_str(), static_cast<UINT>(text.size()), nullptr);
 }
 
 SIZE CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
 {
+    std::wstring text = WideFromNarrow(lpszString, nCount);
     SIZE size = {};
-    ::GetTextExtentPoint32A(m_hDC, lpszString, nCount, &size);
+    ::GetTextExtentPoint32W(m_hDC, text.c_str(), static_cast<int>(text.size()), &size);
     return size;
 }

@@ -52,8 +52,9 @@ public:
     BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags) { return ::DrawEdge(m_hDC, lpRect, nEdge, nFlags); }
     BOOL DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
-    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
-                    const INT* lpDxWidths = nullptr);
+    // Text in the process's code page, nCount bytes of it, drawn and measured through the wide
+    // calls: the 8-bit ones read every byte as code page 1252, whatever the process's code page.
+    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount);
     SIZE GetTextExtent(LPCTSTR lpszString, int nCount) const;
 
 protected:

@@ -1,6 +1,7 @@
 // File names turned into what the system's wide calls take.
 #include "SystemPath.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,13 +27,18 @@ bool HasPrefix(const std::wstring& text, const wchar_t* prefix)
 
 std::wstring WideFromNarrow(const char* text)
 {
-    if (!text || !*text)
+    return WideFromNarrow(text, text ? static_cast<int>(strlen(text)) : 0);
+}
+
+std::wstring WideFromNarrow(const char* text, int length)
+{
+    if (!text || length <= 0)
         return std::wstring();
-    int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (length <= 1)
+    int wideLength = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
+    if (wideLength <= 0)
         return std::wstring();
-    std::wstring wide(static_cast<size_t>(length - 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], length);
+    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, length, &wide[0], wideLength);
     return wide;
 }
 
@@ -42,8 +48,11 @@ std::string NarrowFromWide(const wchar_t* text, bool* pLossy)
         *pLossy = false;
     if (!text || !*text)
         return std::string();
-    // UTF-8 takes no default-character arguments: every character has its form there.
+    // UTF-8 takes no default-character arguments: every character has its form there, and only a
+    // lone surrogate, which names no character, is lost.
     const bool utf8 = GetACP() == CP_UTF8;
+    if (utf8 && pLossy && WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr) == 0)
+        *pLossy = true;
     BOOL usedDefault = FALSE;
     BOOL* pUsedDefault = utf8 ? nullptr : &usedDefault;
     const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
@@ -52,8 +61,8 @@ std::string NarrowFromWide(const wchar_t* text, bool* pLossy)
         return std::string();
     std::string narrow(static_cast<size_t>(length - 1), '\0');
     WideCharToMultiByte(CP_ACP, flags, text, -1, &narrow[0], length, nullptr, pUsedDefault);
-    if (pLossy)
-        *pLossy = usedDefault != FALSE;
+    if (pLossy && usedDefault)
+        *pLossy = true;
     return narrow;
 }
 

@@ -9,8 +9,10 @@
 
 // UTF-16 of a text in the process's code page.
 std::wstring WideFromNarrow(const char* text);
-// And back. *pLossy, when given, says whether a character had no form in that code page (only
-// possible where the system ignored the manifest's UTF-8).
+// The same for the first `length` bytes of a text.
+std::wstring WideFromNarrow(const char* text, int length);
+// And back. *pLossy, when given, says whether a character had no form in that code page (where the
+// system ignored the manifest's UTF-8) or the text was not valid UTF-16 (a lone surrogate).
 std::string NarrowFromWide(const wchar_t* text, bool* pLossy = nullptr);
 
 // The full path to give the wide calls. From MAX_PATH characters on it carries the \\?\ prefix

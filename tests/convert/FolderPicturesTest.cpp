@@ -3,6 +3,7 @@
 #include "FolderPictures.h"
 #include "SystemPath.h"
 #include "TempDir.h"
+#include "WideFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@
 #include <vector>
 
 namespace {
-
-bool MakeFile(const std::string& path)
-{
-    HANDLE file = OpenFileHandle(path.c_str(), GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(file);
-    return true;
-}
-
-bool MakeFolder(const std::string& path)
-{
-    return CreateDirectoryW(SystemPath(path.c_str()).c_str(), nullptr) != FALSE;
-}
 
 std::string Narrow(const wchar_t* name)
 {
@@ -37,9 +24,9 @@ TEST(FolderPictures, TakesJpegFilesOnlyInExplorersOrder)
     TempDir dir;
     for (const char* name : {"page10.jpg", "page2.JPG", "Cover.jpeg", "notes.txt", "photo.jpg.txt", "noext",
                              "clip.jpe", "shot.JPEG"})
-        ASSERT_TRUE(MakeFile(dir.Path(name))) << name;
+        ASSERT_TRUE(MakeEmptyFile(dir.Path(name))) << name;
     ASSERT_TRUE(MakeFolder(dir.Path("folder.jpg")));
-    ASSERT_TRUE(MakeFile(dir.Path("folder.jpg") + "\\inside.jpg"));
+    ASSERT_TRUE(MakeEmptyFile(dir.Path("folder.jpg") + "\\inside.jpg"));
 
     FolderPictures found = ListFolderPictures(dir.Path().c_str());
 
@@ -54,7 +41,7 @@ TEST(FolderPictures, TakesJpegFilesOnlyInExplorersOrder)
 TEST(FolderPictures, AFolderGivenWithItsSeparatorGetsNoSecond)
 {
     TempDir dir;
-    ASSERT_TRUE(MakeFile(dir.Path("a.jpg")));
+    ASSERT_TRUE(MakeEmptyFile(dir.Path("a.jpg")));
     FolderPictures found = ListFolderPictures((dir.Path() + "\\").c_str());
     EXPECT_EQ(found.paths, std::vector<std::string>{dir.Path("a.jpg")});
 }
@@ -67,7 +54,7 @@ TEST(FolderPictures, EmptyAndMissingFoldersAreToldApart)
     EXPECT_TRUE(empty.paths.empty());
 
     EXPECT_FALSE(ListFolderPictures(dir.Path("missing").c_str()).listed);
-    ASSERT_TRUE(MakeFile(dir.Path("file.jpg")));
+    ASSERT_TRUE(MakeEmptyFile(dir.Path("file.jpg")));
     EXPECT_FALSE(ListFolderPictures(dir.Path("file.jpg").c_str()).listed) << "a file is not a folder";
 }
 
@@ -77,7 +64,7 @@ TEST(FolderPictures, FindsNamesBeyondAsciiAndPastMaxPath)
     // The test runs in whatever code page the system has; a name it cannot hold would be counted,
     // not listed, so the names here are ones every code page the tests run under can hold.
     const std::string accented = Narrow(L"\u00e9t\u00e9.jpg");
-    ASSERT_TRUE(MakeFile(dir.Path(accented)));
+    ASSERT_TRUE(MakeEmptyFile(dir.Path(accented)));
 
     std::string deep = dir.Path(std::string(120, 'd'));
     ASSERT_TRUE(MakeFolder(deep));
@@ -85,7 +72,7 @@ TEST(FolderPictures, FindsNamesBeyondAsciiAndPastMaxPath)
     ASSERT_TRUE(MakeFolder(deep));
     ASSERT_GT(deep.size() + 10, static_cast<size_t>(MAX_PATH));
     const std::string longName = deep + "\\" + std::string(40, 'p') + ".jpg";
-    ASSERT_TRUE(MakeFile(longName));
+    ASSERT_TRUE(MakeEmptyFile(longName));
 
     EXPECT_EQ(ListFolderPictures(dir.Path().c_str()).paths, std::vector<std::string>{dir.Path(accented)});
     EXPECT_EQ(ListFolderPictures(deep.c_str()).paths, std::vector<std::string>{longName});

@@ -81,6 +81,40 @@ size_t FindScan(const std::string& jpeg, int n)
     return std::string::npos;
 }
 
+size_t FindRestart(const std::string& jpeg, int n)
+{
+    int found = 0;
+    for (size_t at = FindScan(jpeg, 1); at != std::string::npos && at + 1 < jpeg.size(); ++at) {
+        const unsigned char code = ByteAt(jpeg, at + 1);
+        if (ByteAt(jpeg, at) == 0xFF && code >= 0xD0 && code <= 0xD7 && ++found == n)
+            return at;
+    }
+    return std::string::npos;
+}
+
+std::string HeaderOnly(const std::string& jpeg)
+{
+    const size_t scan = FindScan(jpeg, 1);
+    return scan == std::string::npos ? jpeg : jpeg.substr(0, scan + SegmentSize(jpeg, scan));
+}
+
+void RemoveAdobeMarker(std::string* jpeg)
+{
+    const size_t adobe = FindMarker(*jpeg, 0xEE);
+    if (adobe != std::string::npos)
+        jpeg->erase(adobe, SegmentSize(*jpeg, adobe));
+}
+
+void MoveAdobeMarkerToTheEnd(std::string* jpeg)
+{
+    const size_t adobe = FindMarker(*jpeg, 0xEE);
+    if (adobe == std::string::npos)
+        return;
+    const std::string marker = jpeg->substr(adobe, SegmentSize(*jpeg, adobe));
+    jpeg->erase(adobe, marker.size());
+    jpeg->insert(jpeg->size() - 2, marker);
+}
+
 void SetFrameSize(std::string* jpeg, unsigned width, unsigned height)
 {
     size_t frame = FindMarker(*jpeg, 0xC0);

@@ -13,6 +13,17 @@ size_t FindMarker(const std::string& jpeg, unsigned char code);
 // one: a 0xFF byte there is always followed by 0x00 or a restart marker.
 size_t FindScan(const std::string& jpeg, int n);
 
+// The offset of the n-th restart marker (from 1) in the entropy-coded data, or npos.
+size_t FindRestart(const std::string& jpeg, int n);
+
+// The bytes up to the end of the first scan header: a header with no picture data after it.
+std::string HeaderOnly(const std::string& jpeg);
+
+// Takes the Adobe APP14 marker out, or moves it after the scan data, where no marker of its kind
+// belongs (so it no longer counts).
+void RemoveAdobeMarker(std::string* jpeg);
+void MoveAdobeMarkerToTheEnd(std::string* jpeg);
+
 // Rewrites the frame header's size (baseline or progressive).
 void SetFrameSize(std::string* jpeg, unsigned width, unsigned height);
 

@@ -7,6 +7,9 @@
 //   gui_probe enabled TITLE ID         1 or 0
 //   gui_probe rows TITLE ID            the file list's rows as paths (folder and name), one a line
 //   gui_probe rowrect TITLE ID ROW     screen rectangle of one row of the list
+//   gui_probe viewrows TITLE           the rows of the first list inside the window, at any depth
+//                                      (the file view of the system's Open and Save dialogs)
+//   gui_probe viewrowrect TITLE ROW    screen rectangle of one of them
 //   gui_probe closebox TITLE           screen point "x y" in the middle of the window's close box
 //   gui_probe boxtext TITLE            the message text of the message box captioned TITLE
 //   gui_probe waittext TITLE ID TEXT MS   waits up to MS milliseconds for the text; prints the last one
@@ -47,6 +50,24 @@ std::string WindowText(HWND window)
     std::vector<char> text(length + 1, '\0');
     ::SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     return text.data();
+}
+
+// The first list view among the window's descendants.
+HWND FindInnerList(HWND window)
+{
+    HWND found = nullptr;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM result) -> BOOL {
+            char name[32] = {};
+            ::GetClassNameA(child, name, sizeof name);
+            if (std::strcmp(name, WC_LISTVIEWA) != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 void PrintRect(const RECT& r)
@@ -225,6 +246,18 @@ int main(int argc, char** argv)
         return WaitForText(title, id, argv[4], static_cast<DWORD>(std::atol(argv[5])));
     if (command == "waitpos" && argc == 6)
         return WaitForProgress(title, id, std::atoi(argv[4]), static_cast<DWORD>(std::atol(argv[5])));
+
+    if (command == "viewrows" || command == "viewrowrect") {
+        HWND window = FindControl(title, 0);
+        HWND list = window ? FindInnerList(window) : nullptr;
+        if (!list)
+            return kNotFound;
+        if (command == "viewrows" && argc == 3)
+            return PrintRows(list);
+        if (command == "viewrowrect" && argc == 4)
+            return PrintRowRect(list, std::atoi(argv[3]));
+        return kUsage;
+    }
 
     HWND control = command == "boxtext" ? FindControl(title, kMessageBoxTextId) : FindControl(title, id);
     if (!control)

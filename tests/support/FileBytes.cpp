@@ -1,6 +1,8 @@
 // Whole-file reads and writes for building fixtures and checking outputs.
 #include "FileBytes.h"
 
+#include "SystemPath.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -8,7 +10,7 @@
 std::string ReadFileBytes(const std::string& path)
 {
     std::string bytes;
-    FILE* file = fopen(path.c_str(), "rb");
+    FILE* file = OpenFileStream(path.c_str(), L"rb");
     if (!file)
         return bytes;
     char chunk[65536];
@@ -21,7 +23,7 @@ std::string ReadFileBytes(const std::string& path)
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes)
 {
-    FILE* file = fopen(path.c_str(), "wb");
+    FILE* file = OpenFileStream(path.c_str(), L"wb");
     if (!file)
         return false;
     bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -30,6 +32,6 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes)
 
 bool FileExists(const std::string& path)
 {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = PathAttributes(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

@@ -1,0 +1,57 @@
+// quillbay-cli's own texts.
+#include "CliTexts.h"
+
+#include "ExitCodes.h"
+#include "PageOptions.h"
+#include "QuillbayVersion.h"
+
+std::string HelpText()
+{
+    return "Usage: quillbay-cli -o OUT.pdf [options] FILE|FOLDER|PATTERN...\r\n"
+           "\r\n"
+           "Turns JPEG pictures into one PDF, one page per picture, in the order given. The JPEG\r\n"
+           "data is copied into the PDF unchanged.\r\n"
+           "\r\n"
+           "  FILE       a JPEG file\r\n"
+           "  FOLDER     the .jpg and .jpeg files directly in it, in Explorer's order\r\n"
+           "  PATTERN    a name with * or ?, such as photos\\*.jpg, in Explorer's order\r\n"
+           "\r\n"
+           "Options:\r\n"
+           "  -o, --output FILE   the PDF to write\r\n"
+           "  --force             replace FILE when it exists (without it, an existing FILE is left alone)\r\n"
+           "  --sort              all pages in Explorer's order of their paths, not the order given\r\n"
+           "  --page-size SIZE    picture (the default: one pixel to one point), a4 or letter\r\n"
+           "  --dpi N             picture-sized pages at 96, 150 or 300 pixels per inch\r\n"
+           "  --margin MM         the margin of a4 and letter pages, 0 to " + std::to_string(static_cast<int>(kMaxMarginMm)) + " mm (default 10)\r\n"
+           "  --no-orientation    ignore the camera's orientation tag: pictures as stored\r\n"
+           "  -q, --quiet         no progress; problems are still written\r\n"
+           "  --version           the version, then exit\r\n"
+           "  -h, --help          this text, then exit\r\n"
+           "  --                  what follows is a file, even when it starts with -\r\n"
+           "\r\n"
+           "Progress and problems go to standard error. Ctrl+C stops after the page being written\r\n"
+           "and keeps a PDF of the pages done.\r\n"
+           "\r\n"
+           "Exit codes:\r\n"
+           "  " + std::to_string(kExitDone) + "  the PDF is written\r\n"
+           "  " + std::to_string(kExitFailed) + "  something else failed, such as too little memory\r\n"
+           "  " + std::to_string(kExitBadArguments) + "  bad arguments: nothing was read or written\r\n"
+           "  " + std::to_string(kExitInputRefused) + "  a picture was refused, or an input names no picture\r\n"
+           "  " + std::to_string(kExitOutputProblem) + "  the output exists, is one of the pictures, or could not be written\r\n"
+           "  " + std::to_string(kExitStopped) + "  stopped by Ctrl+C: the PDF holds the pages done\r\n";
+}
+
+std::string VersionText()
+{
+    return "quillbay-cli " QUILLBAY_VERSION "\r\n";
+}
+
+std::string ProblemLine(const std::string& problem)
+{
+    return "quillbay-cli: " + problem;
+}
+
+std::string HelpHint()
+{
+    return "Run quillbay-cli --help for the options.";
+}

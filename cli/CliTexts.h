@@ -1,0 +1,11 @@
+// quillbay-cli's own texts: the help, the version line and the words around a problem. The
+// conversion's states and problems come from the engine's texts.
+#pragma once
+#include <string>
+
+std::string HelpText();
+std::string VersionText();
+// One line on standard error for a problem found before the conversion starts.
+std::string ProblemLine(const std::string& problem);
+// Added after a problem with the arguments.
+std::string HelpHint();
