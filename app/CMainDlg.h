@@ -60,6 +60,7 @@ protected:
     void OnAddFiles();
     void OnConvert();
     void OnSaveToPdf();
+    void OnPageOptions();
     void OnDeleteAll();
     void OnSortFiles();
     void OnRemove();

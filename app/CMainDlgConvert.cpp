@@ -1,8 +1,9 @@
-// The output choice, Convert and Stop, and the dialog's side of a finished conversion.
+// The output choice, the page options, Convert and Stop, and the dialog's side of a finished conversion.
 #include "CMainDlg.h"
 
 #include "AppMessageBox.h"
 #include "CFileDialogEx.h"
+#include "CPageOptionsDlg.h"
 #include "FileExists.h"
 #include "resource.h"
 
@@ -21,6 +22,13 @@ void CMainDlg::OnSaveToPdf()
         return;
     m_settings.outputPath = static_cast<LPCTSTR>(dialog.GetPathName());
     SetDlgItemText(IDC_OUTPUT_PATH, m_settings.outputPath.c_str());
+}
+
+void CMainDlg::OnPageOptions()
+{
+    CPageOptionsDlg dialog(m_settings.pageOptions, this);
+    if (dialog.DoModal() == IDOK)
+        m_settings.pageOptions = dialog.GetOptions();
 }
 
 void CMainDlg::OnConvert()

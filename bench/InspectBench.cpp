@@ -3,6 +3,7 @@
 // Prints figures; judges nothing.
 //
 //   inspect_bench time ROUNDS FILE...   every decode of every file, interleaved, ROUNDS times
+//   inspect_bench stop FILE             how long an inspection takes to end once its stop flag is set
 //   inspect_bench memory inspect|full FILE
 //                                       peak memory of one decode above the idle process, the
 //                                       file's bytes already read
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -101,6 +103,29 @@ int RunTimes(int rounds, int fileCount, char** files)
     return 0;
 }
 
+// The flag is set halfway through an inspection, on another thread.
+int RunStop(const char* path)
+{
+    const std::vector<unsigned char> bytes = ReadFile(path);
+    Decode(bytes, JpegDecodeMode::Inspect);  // the buffers kept, as in a run
+    const double whole = TimeDecode(bytes, JpegDecodeMode::Inspect);
+    std::atomic<bool> stop(false);
+    JpegVerdict verdict = JpegVerdict::Decoded;
+    double ended = 0;
+    std::thread inspection([&] {
+        JpegFacts facts = {};
+        verdict = InspectJpeg(bytes.data(), bytes.size(), &stop, &facts);
+        ended = Seconds();
+    });
+    Sleep(static_cast<DWORD>(whole * 1000 / 2));
+    const double asked = Seconds();
+    stop = true;
+    inspection.join();
+    std::printf("%s: inspection %.1f ms; stop set after %.1f ms, ended %s %.1f ms later\n", path, whole * 1000,
+                whole * 500, verdict == JpegVerdict::Stopped ? "Stopped" : "anyway", (ended - asked) * 1000);
+    return 0;
+}
+
 // One decode in a fresh process, so that what the heap keeps from it counts as well.
 int RunMemory(const char* path, JpegDecodeMode mode)
 {
@@ -120,9 +145,12 @@ int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "time") == 0)
         return RunTimes(std::max(1, std::atoi(argv[2])), argc - 3, argv + 3);
+    if (argc == 3 && std::strcmp(argv[1], "stop") == 0)
+        return RunStop(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "memory") == 0)
         return RunMemory(argv[3], std::strcmp(argv[2], "full") == 0 ? JpegDecodeMode::PlainFullSize
                                                                     : JpegDecodeMode::Inspect);
-    std::fprintf(stderr, "usage: inspect_bench time ROUNDS FILE... | inspect_bench memory inspect|full FILE\n");
+    std::fprintf(stderr, "usage: inspect_bench time ROUNDS FILE... | inspect_bench stop FILE | "
+                         "inspect_bench memory inspect|full FILE\n");
     return 1;
 }

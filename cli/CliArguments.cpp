@@ -1,7 +1,8 @@
 // quillbay-cli's command line read into what it asks for.
 #include "CliArguments.h"
 
-#include <cerrno>
+#include "MarginText.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,19 +42,6 @@ bool ParseDpi(const std::string& text, int& dpi)
     if (text != "96" && text != "150" && text != "300")
         return false;
     dpi = std::atoi(text.c_str());
-    return true;
-}
-
-bool ParseMargin(const std::string& text, double& marginMm)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !(value >= 0.0 && value <= kMaxMarginMm))
-        return false;
-    marginMm = value;
     return true;
 }
 
@@ -157,7 +145,7 @@ private:
                 m_error = "--dpi takes 96, 150 or 300, not \"" + text + "\"";
             m_dpiGiven = true;
         } else if (Equals(name, "--margin")) {
-            if (value(text) && !ParseMargin(text, m_request.pageOptions.marginMm))
+            if (value(text) && !ParseMarginMm(text, m_request.pageOptions.marginMm))
                 m_error = "--margin takes millimetres from 0 to " + MillimetresText(kMaxMarginMm) + ", not \"" + text + "\"";
             m_marginGiven = true;
         } else if (hasInlineValue) {

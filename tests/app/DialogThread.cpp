@@ -3,9 +3,12 @@
 
 #include "CMainDlg.h"
 #include "CWinApp.h"
+#include "WindowPump.h"
 #include "resource.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,22 +22,9 @@ using UiCode = std::function<void(CMainDlg&)>;
 
 std::vector<HWND> PopupsOf(DWORD threadId, HWND mainDialog)
 {
-    struct Search {
-        HWND mainDialog;
-        std::vector<HWND> found;
-    } search{mainDialog, {}};
-    EnumThreadWindows(
-        threadId,
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(lParam);
-            char className[16] = {};
-            GetClassNameA(hWnd, className, sizeof className);
-            if (hWnd != search->mainDialog && lstrcmpA(className, "#32770") == 0 && IsWindowVisible(hWnd))
-                search->found.push_back(hWnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    std::vector<HWND> found = ThreadDialogWindows(threadId);
+    found.erase(std::remove(found.begin(), found.end(), mainDialog), found.end());
+    return found;
 }
 
 }  // namespace

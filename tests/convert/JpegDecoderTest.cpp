@@ -360,6 +360,11 @@ TEST(JpegInspection, SameVerdictsFromSeveralThreadsAtOnce)
     for (Sample& sample : DamagedSamples())
         if (sample.expected.verdict != JpegVerdict::TooLarge)  // the slowest; bounds are tested above
             samples.push_back(sample);
+    // Buffers large enough to be kept, so that the threads take and give back the same ones.
+    samples.push_back({"progressive 2000 x 1500", CheapScansJpeg(2000, 1500, 10),
+                       {JpegVerdict::Decoded, 2000, 1500, 1, false}});
+    samples.push_back({"progressive 1500 x 2400", CheapScansJpeg(1500, 2400, 10),
+                       {JpegVerdict::Decoded, 1500, 2400, 1, false}});
 
     constexpr int kThreads = 4;
     std::vector<std::vector<JpegVerdict>> verdicts(kThreads);

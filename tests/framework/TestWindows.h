@@ -1,6 +1,8 @@
 // What the framework's tests share: plain windows that record what reaches their own procedure,
-// a message pump with a safety limit, and finding a thread's dialog windows.
+// a message pump with a safety limit; WindowPump.h finds a thread's dialog windows.
 #pragma once
+#include "WindowPump.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -39,8 +41,5 @@ HWND CreateChildWindow(HWND parent, const char* className, int id, DWORD style, 
 
 // Pumps this thread's messages until done() holds or a safety limit passes; returns done().
 bool PumpUntil(const std::function<bool()>& done);
-
-// The visible dialog-class windows (dialogs, message boxes) of a thread.
-std::vector<HWND> ThreadDialogWindows(DWORD threadId);
 
 std::string WindowTextOf(HWND hWnd);

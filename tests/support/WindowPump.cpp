@@ -49,3 +49,19 @@ bool PumpMessagesUntil(const std::function<bool()>& done, HANDLE wake)
     }
     return true;
 }
+
+std::vector<HWND> ThreadDialogWindows(DWORD threadId)
+{
+    std::vector<HWND> found;
+    EnumThreadWindows(
+        threadId,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char className[16] = {};
+            GetClassNameA(hWnd, className, sizeof className);
+            if (lstrcmpA(className, "#32770") == 0 && IsWindowVisible(hWnd))
+                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}

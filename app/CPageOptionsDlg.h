@@ -1,0 +1,25 @@
+// The Page Options dialog: camera orientation, page size, resolution and margin for the next jobs.
+#pragma once
+#include "CDialog.h"
+#include "PageOptions.h"
+
+class CPageOptionsDlg : public CDialog {
+public:
+    explicit CPageOptionsDlg(const PageOptions& options, CWnd* pParentWnd = nullptr);
+
+    // What the user chose; the options given when the dialog was cancelled.
+    const PageOptions& GetOptions() const { return m_options; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnPageSizeChanged();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    PageSize CheckedPageSize() const;
+    void UpdateEnabledControls();
+
+    PageOptions m_options;
+};

@@ -1,0 +1,241 @@
+// The Page Options dialog from the program's template on a thread of its own, driven by the
+// keyboard's messages and clicks as a user would: what it shows, what it gives back, a bad margin.
+#include "DialogThread.h"
+#include "WindowPump.h"
+
+#include "CPageOptionsDlg.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The dialog run modally on its own thread, as the main window would run it.
+class OptionsDialogThread {
+public:
+    explicit OptionsDialogThread(const PageOptions& options) : m_dialog(options)
+    {
+        m_hThread = CreateThread(nullptr, 0, &OptionsDialogThread::Main, this, 0, &m_threadId);
+        WaitUntil([this] {
+            const std::vector<HWND> dialogs = ThreadDialogWindows(m_threadId);
+            m_hDialog = dialogs.empty() ? nullptr : dialogs.front();
+            return m_hDialog != nullptr;
+        });
+    }
+    ~OptionsDialogThread()
+    {
+        if (WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT) {
+            PostMessageA(m_hDialog, WM_COMMAND, IDCANCEL, 0);
+            WaitForSingleObject(m_hThread, 20000);
+        }
+        CloseHandle(m_hThread);
+    }
+
+    HWND Dialog() const { return m_hDialog; }
+    HWND Item(int id) const { return GetDlgItem(m_hDialog, id); }
+    DWORD ThreadId() const { return m_threadId; }
+
+    // A key as the keyboard gives it to the focused control; Alt makes it a mnemonic.
+    void Key(UINT key, bool alt = false)
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(m_threadId, &info);
+        HWND focus = info.hwndFocus ? info.hwndFocus : m_hDialog;
+        if (alt) {
+            PostMessageA(focus, WM_SYSCHAR, key, 1 << 29);
+        } else {
+            PostMessageA(focus, WM_KEYDOWN, key, 0);
+            PostMessageA(focus, WM_KEYUP, key, 0xC0000000);
+        }
+        Settle();
+    }
+    HWND Focus() const
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(m_threadId, &info);
+        return info.hwndFocus;
+    }
+    // Lets the dialog's thread handle what was posted.
+    void Settle() const
+    {
+        for (int i = 0; i < 3; ++i)
+            SendMessageTimeoutA(m_hDialog, WM_NULL, 0, 0, SMTO_BLOCK, 2000, nullptr);
+    }
+    // DoModal's result once the dialog has ended; -2 while it runs.
+    INT_PTR WaitForEnd()
+    {
+        if (WaitForSingleObject(m_hThread, 20000) != WAIT_OBJECT_0)
+            return -2;
+        return m_result;
+    }
+    const PageOptions& Options() const { return m_dialog.GetOptions(); }
+
+private:
+    static DWORD WINAPI Main(LPVOID parameter)
+    {
+        auto* self = static_cast<OptionsDialogThread*>(parameter);
+        self->m_result = self->m_dialog.DoModal();
+        return 0;
+    }
+
+    CPageOptionsDlg m_dialog;
+    HANDLE m_hThread = nullptr;
+    DWORD m_threadId = 0;
+    HWND m_hDialog = nullptr;
+    INT_PTR m_result = -2;
+};
+
+bool Checked(HWND button)
+{
+    return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string TextOf(HWND window)
+{
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+PageOptions Options(bool orientation, PageSize size, int dpi, double marginMm)
+{
+    PageOptions options;
+    options.applyOrientation = orientation;
+    options.size = size;
+    options.dpi = dpi;
+    options.marginMm = marginMm;
+    return options;
+}
+
+TEST(PageOptionsDlg, ShowsTheOptionsGiven)
+{
+    const struct {
+        const char* what;
+        PageOptions options;
+        int sizeButton;
+        const char* dpi;
+        const char* margin;
+        bool dpiEnabled, marginEnabled;
+    } cases[] = {
+        {"the defaults", PageOptions(), IDC_PAGE_SIZE_PICTURE, "150 dpi", "10", false, false},
+        {"300 dpi", Options(false, PageSize::PictureAtDpi, 300, 10), IDC_PAGE_SIZE_AT_DPI, "300 dpi", "10", true,
+         false},
+        {"A4", Options(true, PageSize::A4, 96, 12.5), IDC_PAGE_SIZE_A4, "96 dpi", "12.5", false, true},
+        {"Letter, a resolution not offered", Options(true, PageSize::Letter, 200, 0), IDC_PAGE_SIZE_LETTER, "150 dpi",
+         "0", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsDialogThread thread(c.options);
+        ASSERT_NE(thread.Dialog(), nullptr);
+        EXPECT_EQ(TextOf(thread.Dialog()), "Page Options");
+        EXPECT_EQ(Checked(thread.Item(IDC_PAGE_ORIENTATION)), c.options.applyOrientation);
+        for (int id : {IDC_PAGE_SIZE_PICTURE, IDC_PAGE_SIZE_AT_DPI, IDC_PAGE_SIZE_A4, IDC_PAGE_SIZE_LETTER})
+            EXPECT_EQ(Checked(thread.Item(id)), id == c.sizeButton) << id;
+        EXPECT_EQ(TextOf(thread.Item(IDC_PAGE_DPI)), c.dpi);
+        EXPECT_EQ(TextOf(thread.Item(IDC_PAGE_MARGIN)), c.margin);
+        EXPECT_EQ(IsWindowEnabled(thread.Item(IDC_PAGE_DPI)) != FALSE, c.dpiEnabled);
+        EXPECT_EQ(IsWindowEnabled(thread.Item(IDC_PAGE_MARGIN)) != FALSE, c.marginEnabled);
+        thread.Key(VK_ESCAPE);
+        EXPECT_EQ(thread.WaitForEnd(), IDCANCEL);
+    }
+}
+
+// Every choice made with the keyboard alone: mnemonics, arrows, typing, Enter.
+TEST(PageOptionsDlg, KeyboardChoicesComeBackOnEnter)
+{
+    OptionsDialogThread thread{PageOptions()};
+    ASSERT_NE(thread.Dialog(), nullptr);
+    thread.Key('t', true);  // the orientation box: Alt+T toggles it
+    EXPECT_FALSE(Checked(thread.Item(IDC_PAGE_ORIENTATION)));
+    thread.Key('r', true);
+    EXPECT_TRUE(Checked(thread.Item(IDC_PAGE_SIZE_AT_DPI)));
+    EXPECT_TRUE(IsWindowEnabled(thread.Item(IDC_PAGE_DPI)));
+    thread.Key(VK_TAB);
+    EXPECT_EQ(thread.Focus(), thread.Item(IDC_PAGE_DPI));
+    thread.Key(VK_DOWN);
+    EXPECT_EQ(TextOf(thread.Item(IDC_PAGE_DPI)), "300 dpi");
+    thread.Key(VK_RETURN);
+    ASSERT_EQ(thread.WaitForEnd(), IDOK);
+    EXPECT_FALSE(thread.Options().applyOrientation);
+    EXPECT_EQ(thread.Options().size, PageSize::PictureAtDpi);
+    EXPECT_EQ(thread.Options().dpi, 300);
+
+    OptionsDialogThread paper{PageOptions()};
+    paper.Key('l', true);
+    EXPECT_TRUE(Checked(paper.Item(IDC_PAGE_SIZE_LETTER)));
+    EXPECT_FALSE(IsWindowEnabled(paper.Item(IDC_PAGE_DPI)));
+    paper.Key(VK_UP);  // the arrows move within the sizes
+    EXPECT_TRUE(Checked(paper.Item(IDC_PAGE_SIZE_A4)));
+    paper.Key('m', true);
+    EXPECT_EQ(paper.Focus(), paper.Item(IDC_PAGE_MARGIN));
+    SetWindowTextA(paper.Item(IDC_PAGE_MARGIN), "25.4");
+    paper.Key(VK_RETURN);
+    ASSERT_EQ(paper.WaitForEnd(), IDOK);
+    EXPECT_EQ(paper.Options().size, PageSize::A4);
+    EXPECT_EQ(paper.Options().marginMm, 25.4);
+    EXPECT_TRUE(paper.Options().applyOrientation);
+}
+
+TEST(PageOptionsDlg, CancelGivesBackTheOptionsGiven)
+{
+    const PageOptions given = Options(false, PageSize::Letter, 96, 7);
+    OptionsDialogThread thread(given);
+    thread.Key('p', true);
+    SetWindowTextA(thread.Item(IDC_PAGE_MARGIN), "30");
+    thread.Key(VK_ESCAPE);
+    ASSERT_EQ(thread.WaitForEnd(), IDCANCEL);
+    EXPECT_EQ(thread.Options().size, PageSize::Letter);
+    EXPECT_EQ(thread.Options().marginMm, 7);
+    EXPECT_FALSE(thread.Options().applyOrientation);
+}
+
+// A margin that is no number of millimetres in range is said so, over this dialog, and the dialog
+// stays open on the margin; it matters only on paper.
+TEST(PageOptionsDlg, BadMarginIsRefusedOnPaperOnly)
+{
+    for (const char* margin : {"abc", "-1", "50.5", "1e400", "12mm", ""}) {
+        SCOPED_TRACE(margin);
+        OptionsDialogThread thread(Options(true, PageSize::A4, 150, 10));
+        SetWindowTextA(thread.Item(IDC_PAGE_MARGIN), margin);
+        PressButton(thread.Dialog(), IDOK);
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (HWND dialog : ThreadDialogWindows(thread.ThreadId()))
+                if (dialog != thread.Dialog())
+                    box = dialog;
+            return box != nullptr;
+        }));
+        EXPECT_EQ(GetWindow(box, GW_OWNER), thread.Dialog());
+        EXPECT_NE(BoxText(box).find(std::string("The margin \"") + margin + "\" is not a number of millimetres"),
+                  std::string::npos)
+            << BoxText(box);
+        EXPECT_FALSE(IsWindowEnabled(thread.Dialog()));
+        PressButton(box, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        thread.Settle();
+        EXPECT_TRUE(IsWindowVisible(thread.Dialog()));
+        EXPECT_EQ(thread.Focus(), thread.Item(IDC_PAGE_MARGIN));
+    }
+
+    OptionsDialogThread pictureSize(Options(true, PageSize::Picture, 150, 10));
+    SetWindowTextA(pictureSize.Item(IDC_PAGE_MARGIN), "abc");
+    PressButton(pictureSize.Dialog(), IDOK);
+    ASSERT_EQ(pictureSize.WaitForEnd(), IDOK);
+    EXPECT_EQ(pictureSize.Options().marginMm, 10);
+
+    OptionsDialogThread edges(Options(true, PageSize::Letter, 150, 10));
+    SetWindowTextA(edges.Item(IDC_PAGE_MARGIN), " 50 ");
+    PressButton(edges.Dialog(), IDOK);
+    ASSERT_EQ(edges.WaitForEnd(), IDOK);
+    EXPECT_EQ(edges.Options().marginMm, 50);
+}
+
+}  // namespace
