@@ -37,7 +37,7 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_FILE_LIST, OnListItemChanged)
     ON_NOTIFY(RLN_ROWSCHANGED, IDC_FILE_LIST, OnListRowsChanged)
     ON_MESSAGE(WM_REFRESH_COMMANDS, OnRefreshCommands)
-    ON_MESSAGE(WM_CONVERT_DONE, OnConvertDone)
+    ON_MESSAGE(WM_CONVERT_EVENT, OnConvertEvent)
 END_MESSAGE_MAP()
 
 // LoadIcon gives the standard large size and a shared icon that nobody destroys.
@@ -53,8 +53,8 @@ CMainDlg::CMainDlg(CWnd* pParent)
 
 CMainDlg::~CMainDlg()
 {
-    // The windows are gone by now, so the worker's messages to them return at once; a page in
-    // progress is finished and the PDF closed while this waits (at most the worker's grace period).
+    // The windows are gone by now, so the worker's messages to them return at once; the run stops
+    // within half a second and puts the PDF in place with the pages written.
     m_worker.StopThread();
 }
 
@@ -87,9 +87,8 @@ BOOL CMainDlg::OnInitDialog()
     m_list.SetUpColumns();
     m_list.SetEmptyText("To start, add JPEG files with Add Files, or drop pictures or a folder of them here.");
 
-    CWnd* status = GetDlgItem(IDC_STATUS);
-    m_worker.SetWindows(m_hWnd, &m_progress, status ? status->m_hWnd : nullptr);
-    m_worker.StartThread(0);
+    m_worker.SetWindow(m_hWnd);
+    m_worker.StartThread();
 
     SetUpLayout();
     RestoreWindowPlace();
@@ -171,7 +170,7 @@ void CMainDlg::CloseWindow()
 {
     // Closing during a job: the run ends after the page it is on, so that the PDF is finished with
     // the pages written rather than cut off.
-    if (m_worker.m_bBusy)
+    if (m_runState != RunState::Idle)
         m_worker.RequestStop();
     RememberWindowPlace();
     if (!m_strSettingsPath.empty())
@@ -194,7 +193,7 @@ LRESULT CMainDlg::OnEndSession(WPARAM wParam, LPARAM)
     if (!m_strSettingsPath.empty())
         SaveSettings(m_settings, m_strSettingsPath);
     m_bSessionEnding = TRUE;
-    if (m_worker.m_bBusy) {
+    if (m_runState != RunState::Idle) {
         m_worker.RequestStop();
         WaitForRunToEnd();
     }
@@ -207,7 +206,7 @@ void CMainDlg::WaitForRunToEnd()
     // nothing else is handled meanwhile. The bound keeps a stuck run from holding the session up.
     const DWORD kLongestWait = 10000;
     const DWORD start = ::GetTickCount();
-    while (m_worker.m_bBusy && ::GetTickCount() - start < kLongestWait) {
+    while (m_runState != RunState::Idle && ::GetTickCount() - start < kLongestWait) {
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_SENDMESSAGE);
         MSG message;
         ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);

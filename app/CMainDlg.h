@@ -34,12 +34,16 @@ public:
     std::string m_strSettingsPath;
     std::vector<std::string> m_startPaths;
 
+    // The dialog's own view of a run, kept from the worker's stream of states alone.
+    enum class RunState { Idle, Running, Stopping };
+
     // Members in this order: constructed in it, destroyed in the reverse.
     CConvertWorker m_worker;
     CPercentProgressCtrl m_progress;
     CFileListCtrl m_list;  // its rows are the input pictures, in page order
     HICON m_hIcon;         // the program's icon; shared, never destroyed
     Settings m_settings;   // read when the window opens, written when it closes
+    RunState m_runState = RunState::Idle;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -73,7 +77,7 @@ protected:
     void OnListItemChanged(NMHDR* pNotify, LRESULT* pResult);
     void OnListRowsChanged(NMHDR* pNotify, LRESULT* pResult);
     LRESULT OnRefreshCommands(WPARAM wParam, LPARAM lParam);
-    LRESULT OnConvertDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnConvertEvent(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -100,4 +104,19 @@ private:
     BOOL m_bRefreshPosted;
     BOOL m_bSessionEnding;          // no box may wait for an answer then
     std::string m_strAddNote;       // what the last addition passed over, for the status line
+
+    // The job as the list and the output box stand now.
+    ConvertJob JobFromWindow() const;
+    // The Convert button's label and the other buttons, from m_runState.
+    void ShowRunState();
+    void EndRun(const ConvertEvent& event);
+    // Selects the refused picture's row, scrolls it into view and gives the list the keyboard.
+    void ShowRefusedRow(int nRow);
+    // The success box, with the information icon; Yes opens the PDF in the user's viewer.
+    void OfferToOpen(const std::string& doneText, const std::string& pdfPath);
+    // Takes the job's pictures out of the list once they are all in the PDF; rows added during the
+    // run stay.
+    void RemoveConvertedRows(const ConvertJob& job);
+
+    ConvertJob m_runningJob;  // what the run in progress was given
 };

@@ -290,6 +290,24 @@ qb_add_files() {
   qb_wait_window_gone "$QB_OPEN_TITLE"
 }
 
+# Sets the dots per inch that programs started from now on draw at (Wine reads the user's LogPixels).
+qb_set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+    qb_fail "could not set the dots per inch to $1"
+}
+
+# Fails unless every visible control of the main window lies whole inside its client area.
+qb_expect_controls_inside() {
+  local x y w h id cx cy cw ch
+  read -r x y w h < <(qb_locate rect "$QB_MAIN_TITLE" 0) || true
+  for id in "$IDC_ADD_FILES" "$IDC_REMOVE" "$IDC_MOVE_UP" "$IDC_MOVE_DOWN" "$IDC_SORT_FILES" "$IDC_DELETE_ALL" \
+    "$IDC_SAVE_PDF" "$IDC_OUTPUT_PATH" "$IDC_FILE_LIST" "$IDC_PROGRESS" "$IDC_STATUS" "$IDC_PAGE_OPTIONS" "$IDC_CONVERT"; do
+    read -r cx cy cw ch < <(qb_locate rect "$QB_MAIN_TITLE" "$id") || true
+    [ -n "${ch:-}" ] && [ "$cx" -ge "$x" ] && [ "$cy" -ge "$y" ] && [ $((cx + cw)) -le $((x + w)) ] &&
+      [ $((cy + ch)) -le $((y + h)) ] || qb_fail "control $id ($cx $cy $cw $ch) is not inside the window ($x $y $w $h)"
+  done
+}
+
 # Waits until the list's rows are the NAMES in FOLDER, in this order.
 # Usage: qb_expect_rows FOLDER NAME...
 qb_expect_rows() {
