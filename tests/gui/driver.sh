@@ -358,6 +358,16 @@ qb_drag_row() {
 }
 
 # Waits for the program's message box and checks its text.
+# Waits for the success box: the PDF's name and page count, and the offer to open it.
+# Usage: qb_wait_done_box PDF PAGES [SECONDS]
+qb_wait_done_box() {
+  local shown
+  qb_wait_window "$QB_BOX_TITLE" "${3:-120}"
+  shown=$(qb_probe boxtext "$QB_BOX_TITLE") || true
+  [[ "$shown" == "Done: \"$(qb_windows_path "$1")\", $2 pages, "*$'.\n\nDo you want to open the PDF now?' ]] ||
+    qb_fail "the success box says \"$shown\""
+}
+
 qb_wait_box() {
   local text=$1 shown
   qb_wait_window "$QB_BOX_TITLE" "${2:-30}"

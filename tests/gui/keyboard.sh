@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A session with the keyboard alone: the program started with pictures on its command line, sorted
 # with Alt+O, a row removed with Delete and another moved with Ctrl+Up, the output chosen with Alt+S,
-# Convert with Alt+C; the PDF holds the pages in the order the list showed.
+# Convert with Alt+C, the offer to open the PDF declined; the PDF holds the pages in the order the list showed.
 set -euo pipefail
 source "$(dirname "$0")/driver.sh"
 qb_begin
@@ -37,9 +37,10 @@ qb_choose_output "$output" alt+s
 qb_shot output-chosen >/dev/null
 
 xdotool key alt+c
-qb_wait_window "$QB_BOX_TITLE" 120
+qb_wait_done_box "$output" 4
 qb_shot done-box >/dev/null
-xdotool key Return
+# No: the offer to open the PDF is declined.
+xdotool key n
 qb_wait_window_gone "$QB_BOX_TITLE"
 qb_shot converted >/dev/null
 qb_check_pdf "$output" "${expected[@]/#/$pictures/}"
