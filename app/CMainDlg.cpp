@@ -18,7 +18,7 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_BN_CLICKED(IDC_SAVE_PDF, OnSaveToPdf)
     ON_BN_CLICKED(IDC_DELETE_ALL, OnDeleteAll)
     ON_BN_CLICKED(IDC_SORT_FILES, OnSortFiles)
-    ON_MESSAGE(WM_CONVERT_DONE, OnConvertDone)
+    ON_MESSAGE(WM_CONVERT_EVENT, OnConvertEvent)
 END_MESSAGE_MAP()
 
 // LoadIcon gives the standard large size and a shared icon that nobody destroys.
@@ -29,8 +29,8 @@ CMainDlg::CMainDlg(CWnd* pParent)
 
 CMainDlg::~CMainDlg()
 {
-    // The windows are gone by now, so the worker's messages to them return at once; a page in
-    // progress is finished and the PDF closed while this waits (at most the worker's grace period).
+    // The windows are gone by now, so the worker's messages to them return at once; the run stops
+    // within half a second and puts the PDF in place with the pages written.
     m_worker.StopThread();
 }
 
@@ -63,9 +63,8 @@ BOOL CMainDlg::OnInitDialog()
     m_list.GetClientRect(&client);
     m_list.InsertColumn(0, "Path", LVCFMT_LEFT, client.right - client.left - 5);
 
-    CWnd* status = GetDlgItem(IDC_STATUS);
-    m_worker.SetWindows(m_hWnd, &m_progress, status ? status->m_hWnd : nullptr);
-    m_worker.StartThread(0);
+    m_worker.SetWindow(m_hWnd);
+    m_worker.StartThread();
     return TRUE;
 }
 
@@ -81,9 +80,8 @@ void CMainDlg::OnSysCommand(UINT nID, LPARAM lParam)
         return;
     }
     if (nID == SC_CLOSE) {
-        // Closing during a job: the run ends after the page it is on, so that the PDF is finished
-        // with the pages written rather than cut off.
-        if (m_worker.m_bBusy)
+        // Closing during a job: the run stops at once and finishes the PDF with the pages written.
+        if (m_runState != RunState::Idle)
             m_worker.RequestStop();
         EndDialog(IDOK);
     }

@@ -23,11 +23,15 @@ public:
     // Add Files, Save to PDF, Sort Files and Delete All; Convert and the list stay as they are.
     void EnableCommandButtons(BOOL bEnable);
 
+    // The dialog's own view of a run, kept from the worker's stream of states alone.
+    enum class RunState { Idle, Running, Stopping };
+
     // Members in this order: constructed in it, destroyed in the reverse.
     CConvertWorker m_worker;
     CPercentProgressCtrl m_progress;
     CReorderListCtrl m_list;  // its rows are the input pictures, in page order
     HICON m_hIcon;            // the program's icon; shared, never destroyed
+    RunState m_runState = RunState::Idle;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -45,11 +49,22 @@ protected:
     void OnSaveToPdf();
     void OnDeleteAll();
     void OnSortFiles();
-    LRESULT OnConvertDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnConvertEvent(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The job as the list and the output box stand now.
+    ConvertJob JobFromWindow() const;
+    // The Convert button's label and the other buttons, from m_runState.
+    void ShowRunState();
+    void EndRun(const ConvertEvent& event);
+    // Takes the job's pictures out of the list once they are all in the PDF; rows added during the
+    // run stay.
+    void RemoveConvertedRows(const ConvertJob& job);
+
+    ConvertJob m_runningJob;  // what the run in progress was given
+
     void ExchangeRows(int nRowA, int nRowB);
     int ColumnCount() const;
 };

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The benchmark's measurements and report; bench/run.sh runs it inside Wine's environment.
 #
-#   bench/measure.sh BUILD RUNS BATCH LARGE_BATCH
+#   bench/measure.sh BUILD RUNS BATCH LARGE_BATCH PROGRESSIVE_BATCH
 set -euo pipefail
-build=$1 runs=$2 batch=$3 large=$4
+build=$1 runs=$2 batch=$3 large=$4 progressive=$5
 out=$(realpath "$build")/bench-out
 mkdir -p "$out"
 inspect_bench=$(realpath "$build/bench/inspect_bench.exe")
 convert_bench=$(realpath "$build/bench/convert_bench.exe")
 photos=("$batch"/photo-*.jpg)
 large_photos=("$large"/photo-*.jpg)
+progressive_photos=("$progressive"/photo-*.jpg)
+budget_mib=256  # kMemoryBudget in convert/MemoryBudget.h
 
 winpath() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 # The minimum and the median of the numbers on standard input.
@@ -22,14 +24,14 @@ figure() { awk -v key="$1" '{ for (i = 1; i < NF; ++i) if ($i == key) { print $(
 
 # The conversion of one list, as the program does it; its figures line, then the whole process's
 # seconds and largest resident size in KiB on a second line.
-run_quillbay() {  # list output.pdf
+run_quillbay() {  # list output.pdf [threads]
   rm -f "$2"
   local line
   line=$(/usr/bin/time -f "%e %M" -o "$out/time.txt" wine "$convert_bench" "$(winpath "$(dirname "$2")")\\$(basename "$2")" \
-    "$(winpath "$1")" | tr -d '\r')
+    "$(winpath "$1")" ${3:+"$3"} | tr -d '\r')
   echo "$line"
   cat "$out/time.txt"
-  case $line in *'status "Convert OK! ('*) ;; *) report_failed_run "$2" "$line" >&2; exit 1 ;; esac
+  case $line in *'status "Done: '*) ;; *) report_failed_run "$2" "$line" >&2; exit 1 ;; esac
 }
 
 # What a failed run left: the program's line (none when the process died before its output was
@@ -58,6 +60,7 @@ wine "$inspect_bench" memory full "$(winpath "${large_photos[0]}")"
 
 for p in "${photos[@]}"; do winpath "$p"; done >"$out/batch.txt"
 for p in "${large_photos[@]}"; do winpath "$p"; done >"$out/large.txt"
+for p in "${progressive_photos[@]}"; do winpath "$p"; done >"$out/progressive.txt"
 bytes=$(cat "${photos[@]}" | wc -c)  # also warms the file cache
 echo
 echo "== One PDF of ${#photos[@]} photos ($(ratio "$bytes" 1e6) MB), $runs runs of each side, warm caches =="
@@ -108,6 +111,45 @@ echo "quillbay: $large_figures"
 rm -f "$out/large.pdf"
 
 echo
+echo "== One PDF of ${#progressive_photos[@]} progressive photos, $runs runs of each side =="
+cat "${progressive_photos[@]}" >/dev/null
+: >"$out/img2pdf-progressive.txt"; : >"$out/quillbay-progressive.txt"
+for _ in $(seq "$runs"); do
+  rm -f "$out/img2pdf-progressive.pdf"
+  /usr/bin/time -f "%e %M" -o "$out/time.txt" img2pdf -o "$out/img2pdf-progressive.pdf" "${progressive_photos[@]}"
+  cat "$out/time.txt" >>"$out/img2pdf-progressive.txt"
+  run_quillbay "$out/progressive.txt" "$out/quillbay-progressive.pdf" | paste -sd ' ' >>"$out/quillbay-progressive.txt"
+done
+read -r pimg_min pimg_med < <(cut -d' ' -f1 "$out/img2pdf-progressive.txt" | min_median)
+read -r pq_min pq_med < <(figure ms <"$out/quillbay-progressive.txt" | awk '{ printf "%.2f\n", $1 / 1000 }' | min_median)
+ppeak=$(figure peak-MiB <"$out/quillbay-progressive.txt" | sort -g | tail -n 1)
+printf '%-26s %9s %9s\n' "" "min s" "median s" "img2pdf" "$pimg_min" "$pimg_med" "quillbay" "$pq_min" "$pq_med"
+echo "quillbay / img2pdf: $(ratio "$pq_min" "$pimg_min") of the minimums, $(ratio "$pq_med" "$pimg_med") of the medians"
+"$(dirname "$0")/check_pdf.py" "$out/quillbay-progressive.pdf" "${progressive_photos[@]}"
+
+echo
+echo "== Peak private bytes against the memory budget ($budget_mib MiB) =="
+echo "baseline batch: $peak MiB; progressive batch: $ppeak MiB; 24-megapixel batch: $(echo "$large_figures" | figure peak-MiB) MiB"
+
+echo
+echo "== Per picture, with one inspection thread: what more cores would give =="
+single=$(run_quillbay "$out/batch.txt" "$out/single.pdf" 1 | head -n 1)
+rm -f "$out/single.pdf"
+echo "quillbay, one inspection thread: $single"
+# With one thread the pool reads and inspects each picture while the writer copies the one before,
+# so a picture costs its read and inspection; the writer's copy, which no thread shares, is about
+# one read of the file (the read limit). On k cores the pictures are inspected k at a time, until
+# the copy is what bounds the run.
+echo "$single" | figure ms | awk -v n="${#photos[@]}" -v copy="$cat_med" -v img="$img_med" '{
+  per = $1 / 1000 / n; copy_per = copy / n
+  for (k = 2; k <= 8; k *= 2) {
+    t = n * (per / k > copy_per ? per / k : copy_per)
+    printf "estimate on %d cores: %.2f s, %.2f of img2pdf (single-threaded, unchanged)\n", k, t, t / img
+  }
+}'
+
+echo
 echo "ratio quillbay/img2pdf $(ratio "$q_med" "$img_med")"
 echo "ratio inspection/full-decode $inspection_ratio"
 echo "peak quillbay MiB $peak"
+echo "ratio progressive quillbay/img2pdf $(ratio "$pq_med" "$pimg_med")"

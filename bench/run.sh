@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs every benchmark: the JPEG inspection against a full-size decode, and the whole conversion of a
-# 200-photo batch beside img2pdf and the read limit. Prints figures and ratios; fails only on errors.
+# 200-photo batch and of 40 of its photos made progressive, beside img2pdf and the read limit.
+# Prints figures and ratios; fails only on errors.
 #
 #   bench/run.sh [RUNS]     RUNS: timed runs of each side of the whole conversion (default 5)
 #
-# The last three lines are for tools:
-#   ratio quillbay/img2pdf X, ratio inspection/full-decode X, peak quillbay MiB X
+# The last lines are for tools:
+#   ratio quillbay/img2pdf X, ratio inspection/full-decode X, peak quillbay MiB X,
+#   ratio progressive quillbay/img2pdf X
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -16,7 +18,9 @@ build=${QUILLBAY_BUILD:-build/x64}
 # Generated, never committed; kept in the build folder between runs.
 batch=build/bench-photos/batch-12mp
 large=build/bench-photos/batch-24mp
+progressive=build/bench-photos/progressive-12mp
 bench/make_batch.sh "$batch" 200 4032 3024
 bench/make_batch.sh "$large" 12 6000 4000
+bench/make_progressive.sh "$batch" "$progressive" 40
 
-scripts/with-wine.sh "$build/wineprefix" bench/measure.sh "$build" "$runs" "$batch" "$large"
+scripts/with-wine.sh "$build/wineprefix" bench/measure.sh "$build" "$runs" "$batch" "$large" "$progressive"

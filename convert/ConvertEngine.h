@@ -21,4 +21,7 @@ public:
     // exactly one of Refused, Stopped, Done or Failed, which is also returned. stop may be set from
     // any thread: the run ends within half a second with the pages written so far.
     ConvertState Run(const ConvertJob& job, const std::atomic<bool>& stop, IConvertObserver& observer);
+
+private:
+    int m_nThreads;
 };

@@ -25,6 +25,8 @@ enum class ConvertProblem {
     TooManyPictures,  // more pictures than one PDF may hold
     NoPictures,       // the job has no pictures
     OutputNotWritten, // the PDF could not be created, written or put in place
+    NotEnoughMemory,  // the run could not get the memory it needed
+    PdfFull,          // the picture would take the PDF past the size its format can address
 };
 
 struct ConvertEvent {

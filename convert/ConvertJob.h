@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The most pictures one job may have: what one PDF of ours may hold.
+constexpr int kMaxPicturesPerJob = 2048;
+
 // Paths are 8-bit text in the process's code page, which the manifest makes UTF-8.
 struct ConvertJob {
     std::vector<std::string> paths;  // the pictures, in page order

@@ -33,7 +33,8 @@
 // place of the rest). Decoded when it is harmless.
 JpegVerdict VerdictOnWarning(const jpeg_decompress_struct& cinfo, bool dataEnded);
 
-// The verdict once every scan is decoded without a refusing warning.
+// The verdict once every scan is decoded without a refusing warning. Before
+// jpeg_finish_decompress, which forgets how far each coefficient has come.
 JpegVerdict VerdictAtEnd(const jpeg_decompress_struct& cinfo, bool dataEnded);
 
 // A fatal error's verdict.

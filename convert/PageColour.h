@@ -1,8 +1,10 @@
-// The colour kind the PDF writer needs for a loaded picture.
+// The colour kind the PDF writer needs for an inspected picture.
 #pragma once
 
 #include "PdfColour.h"
 
+struct JpegFacts;
 class CJpegImage;
 
+PdfColour PageColourOf(const JpegFacts& facts);
 PdfColour PageColourOf(const CJpegImage& image);

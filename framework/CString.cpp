@@ -1,7 +1,7 @@
 // An 8-bit string in the system code page, with the printf-style formatting the program's texts use.
 #include "CString.h"
 
-#include "CWinApp.h"
+#include "ResourceModule.h"
 
 #include <cstdio>
 #include <cstring>

@@ -19,12 +19,15 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
     m_strAppName = lpszAppName ? CString(lpszAppName) : ExecutableBaseName();
     m_pszAppName = m_strAppName;
     s_pApp = this;
+    AfxSetResourceHandle(m_hInstance);
 }
 
 CWinApp::~CWinApp()
 {
-    if (s_pApp == this)
+    if (s_pApp == this) {
         s_pApp = nullptr;
+        AfxSetResourceHandle(nullptr);
+    }
 }
 
 BOOL CWinApp::InitInstance()
@@ -62,11 +65,6 @@ CWnd* AfxGetMainWnd()
     return s_pApp ? s_pApp->m_pMainWnd : nullptr;
 }
 
-HINSTANCE AfxGetResourceHandle()
-{
-    return s_pApp && s_pApp->m_hInstance ? s_pApp->m_hInstance : ::GetModuleHandleA(nullptr);
-}
-
 CString ExecutableBaseName()
 {
     CString path;
@@ -92,6 +90,7 @@ int AfxWinMain(HINSTANCE hInstance)
     if (!app)
         return -1;
     app->m_hInstance = hInstance;
+    AfxSetResourceHandle(hInstance);
     if (!app->InitInstance())
         return app->ExitInstance();
     return app->Run();

@@ -2,6 +2,7 @@
 #pragma once
 #include "CCmdTarget.h"
 #include "CString.h"
+#include "ResourceModule.h"
 
 class CWnd;
 
@@ -37,8 +38,6 @@ private:
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
-// The module whose resources (templates, strings, icons) the program uses.
-HINSTANCE AfxGetResourceHandle();
 // The running executable's file name without folder and extension.
 CString ExecutableBaseName();
 // What the program's entry does: InitInstance, then Run only when it returned TRUE.

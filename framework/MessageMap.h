@@ -3,7 +3,7 @@
 //
 //     BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
 //         ON_MESSAGE(WM_PAINT, OnPaint)                   // void OnPaint()
-//         ON_MESSAGE(WM_CONVERT_DONE, OnConvertDone)      // LRESULT OnConvertDone(WPARAM, LPARAM)
+//         ON_MESSAGE(WM_CONVERT_EVENT, OnConvertEvent)    // LRESULT OnConvertEvent(WPARAM, LPARAM)
 //         ON_BN_CLICKED(IDC_CONVERT, OnConvert)           // void OnConvert()
 //     END_MESSAGE_MAP()
 //

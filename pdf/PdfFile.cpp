@@ -3,6 +3,7 @@
 
 #include "PdfDocument.h"
 #include "PdfOutput.h"
+#include "SystemPath.h"
 
 #include <windows.h>
 
@@ -68,6 +69,37 @@ unsigned char* page_buffer(size_t size, ImageBytes* own_block)
     return g_page_bytes;
 }
 
+// What a page changes in the document's record, noted before it is added so that it can be taken back.
+struct DocumentMark {
+    PdfPageNode* last_page;
+    unsigned page_count;
+    unsigned next_object;
+    unsigned image_count;
+    unsigned long long byte_count;
+};
+
+DocumentMark mark_of(const PdfDoc& doc)
+{
+    return {doc.last_page, doc.page_count, doc.next_object, doc.image_count, doc.byte_count};
+}
+
+// The cross-reference slots past the mark are written again by the next page or the closing sections.
+void take_back_to(PdfDoc& doc, const DocumentMark& mark)
+{
+    if (doc.last_page != mark.last_page) {
+        free(doc.last_page);
+        doc.last_page = mark.last_page;
+        if (mark.last_page)
+            mark.last_page->next = nullptr;
+        else
+            doc.first_page = nullptr;
+    }
+    doc.page_count = mark.page_count;
+    doc.next_object = mark.next_object;
+    doc.image_count = mark.image_count;
+    doc.byte_count = mark.byte_count;
+}
+
 void release_page_buffer()
 {
     free(g_page_bytes);
@@ -82,8 +114,8 @@ int pdf_open(const char* path)
     // Taking over the state of an open document would leave its file open and holding only a header.
     if (g_open)
         pdf_close();
-    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = OpenFileHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE)
         return 0;
     int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
@@ -106,7 +138,7 @@ int pdf_add_jpeg_file(const char* path, int width, int height, int colour)
 {
     if (!g_document)
         return 0;
-    InputFile file(fopen(path, "rb"));
+    InputFile file(OpenFileStream(path, L"rb"));
     if (!file)
         return 0;
     const long long size = file_size(file.get());
@@ -134,6 +166,25 @@ int pdf_add_jpeg_page(const unsigned char* data, size_t length, int width, int h
                       const PdfPagePlan& plan)
 {
     return pdf_doc_add_page(g_document, width, height, length, data, colour, plan) == 0 ? 1 : 0;
+}
+
+int pdf_add_jpeg_page_until(const unsigned char* data, size_t length, int width, int height, int colour,
+                            const PdfPagePlan& plan, const std::atomic<bool>& stop)
+{
+    if (!g_document)
+        return 0;
+    const DocumentMark mark = mark_of(*g_document);
+    pdf_output_watch(&stop);
+    const int added = pdf_add_jpeg_page(data, length, width, height, colour, plan);
+    pdf_output_watch(nullptr);
+    if (added || !pdf_output_cut())
+        return added;
+    // A file that cannot be cut back stays failed: the run then fails instead of ending with a
+    // half page in it.
+    if (!pdf_output_rewind(mark.byte_count))
+        return 0;
+    take_back_to(*g_document, mark);
+    return PDF_PAGE_STOPPED;
 }
 
 int pdf_flush()

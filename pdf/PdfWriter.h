@@ -3,6 +3,7 @@
 #include "PdfColour.h"
 #include "PdfPagePlan.h"
 
+#include <atomic>
 #include <cstddef>
 
 // Call in this order: pdf_open once, a page per picture, pdf_flush, pdf_close.
@@ -22,6 +23,11 @@ int pdf_add_jpeg_data(const unsigned char* data, size_t length, int width, int h
 // picture's stored pixels.
 int pdf_add_jpeg_page(const unsigned char* data, size_t length, int width, int height, int colour,
                       const PdfPagePlan& plan);
+// As pdf_add_jpeg_page, but the copy ends early once stop is set: the page is then taken back whole,
+// the file and the document are as they were before it, and the result is PDF_PAGE_STOPPED.
+enum { PDF_PAGE_STOPPED = 2 };
+int pdf_add_jpeg_page_until(const unsigned char* data, size_t length, int width, int height, int colour,
+                            const PdfPagePlan& plan, const std::atomic<bool>& stop);
 
 // 0 when any byte of the document so far could not be written.
 int pdf_flush();

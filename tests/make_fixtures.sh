@@ -86,5 +86,15 @@ convert -size 20x10 xc:blue -quality 90 blue.jpg
 convert -size 800x600 xc:red -quality 75 red-800x600.jpg
 # Noise compresses badly: a picture larger than an output stream's buffer.
 convert -size 400x300 xc: +noise Random -quality 95 noise-400x300.jpg
-rm -f colour.ppm grey.pgm odd.ppm one.ppm scans.txt facing.ppm panorama.ppm panorama-row.bin panorama-rows.bin
+# A picture whose inspection takes seconds and holds 183 MiB of coefficients: 64 megapixels,
+# progressive. A smooth picture keeps the file small.
+python3 - <<'PY'
+width = height = 8000
+row = bytes(v for x in range(width) for v in (x * 255 // width, 128, 255 - x * 255 // width))
+with open("huge.ppm", "wb") as out:
+    out.write(b"P6\n%d %d\n255\n" % (width, height))
+    out.write(row * height)
+PY
+cjpeg -quality 90 -progressive -outfile huge-progressive.jpg huge.ppm
+rm -f colour.ppm grey.pgm odd.ppm one.ppm scans.txt facing.ppm panorama.ppm panorama-row.bin panorama-rows.bin huge.ppm
 touch .made

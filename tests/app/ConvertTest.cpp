@@ -62,7 +62,7 @@ Face PressConvertAndLook(DialogThread& ui)
         face.buttonsEnabled = true;
         for (int id : kCommandButtons)
             face.buttonsEnabled = face.buttonsEnabled && dialog.GetDlgItem(id)->IsWindowEnabled();
-        face.busy = dialog.m_worker.m_bBusy;
+        face.busy = dialog.m_runState != CMainDlg::RunState::Idle;
     });
     return face;
 }
@@ -71,7 +71,7 @@ bool WaitUntilIdle(DialogThread& ui)
 {
     bool idle = WaitUntil([&] {
         bool busy = true;
-        ui.Run([&](CMainDlg& dialog) { busy = dialog.m_worker.m_bBusy; });
+        ui.Run([&](CMainDlg& dialog) { busy = dialog.m_runState != CMainDlg::RunState::Idle; });
         return !busy && CommandButtonsEnabled(ui, true);
     });
     ui.Sync();
@@ -153,7 +153,7 @@ TEST(Convert, YesReplacesTheFileAndACompletedJobEndsWithOkAndAnEmptiedList)
     // The buttons are back before the box shows; the rows go only once the user has seen it.
     EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
     EXPECT_EQ(ui.RowCount(), 3);
-    EXPECT_EQ(ui.Text(IDC_STATUS), "Convert OK! (3 files)");
+    EXPECT_EQ(ui.Text(IDC_STATUS), "Done: 3 pages written to \"" + output + "\".");
     PressButton(ok, IDOK);
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ASSERT_TRUE(WaitUntilIdle(ui));
@@ -196,7 +196,7 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
 
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_TRUE(ui.Popups().empty());
-    EXPECT_EQ(ui.Text(IDC_STATUS), "Stop");
+    EXPECT_EQ(ui.Text(IDC_STATUS).rfind("Stopped. The PDF holds the first ", 0), 0u) << ui.Text(IDC_STATUS);
     EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
     EXPECT_EQ(ui.RowCount(), 301);
     EXPECT_EQ(QpdfFaults(output), "");
@@ -215,13 +215,89 @@ TEST(Convert, AFailedJobKeepsTheListAndNamesThePicture)
     SetOutputPath(ui, output);
 
     ui.Click(IDC_CONVERT);
-    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Image load error! : " + bad; })) << ui.Text(IDC_STATUS);
+    const std::string named = "\"" + bad + "\"";
+    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind(named, 0) == 0; })) << ui.Text(IDC_STATUS);
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_TRUE(ui.Popups().empty());
     EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
     EXPECT_EQ(ui.RowCount(), 3);
     EXPECT_EQ(QpdfFaults(output), "");
     EXPECT_EQ(PageCount(output), 1);
+}
+
+TEST(Convert, YesDeletesNothingAndAJobThatFailsOnItsFirstPictureKeepsTheOldFile)
+{
+    TempDir dir;
+    std::string output = dir.Path("album.pdf");
+    WriteFileBytes(output, "the user's old file");
+    DialogThread ui;
+    ui.AddRows({FixturePath("text-named.jpg"), FixturePath("red.jpg")});
+    SetOutputPath(ui, output);
+
+    ui.Click(IDC_CONVERT);
+    HWND question = ui.WaitForPopup();
+    ASSERT_NE(question, nullptr);
+    PressButton(question, IDYES);
+    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).find("No PDF was written.") != std::string::npos; }))
+        << ui.Text(IDC_STATUS);
+    ASSERT_TRUE(WaitUntilIdle(ui));
+    EXPECT_EQ(ReadFileBytes(output), "the user's old file");
+    EXPECT_EQ(ui.RowCount(), 2);
+}
+
+TEST(Convert, AnOutputThatIsOneOfThePicturesIsRefusedWithABoxThatSaysSo)
+{
+    TempDir dir;
+    std::string picture = dir.Path("photo.jpg");
+    WriteFileBytes(picture, ReadFileBytes(FixturePath("red.jpg")));
+    DialogThread ui;
+    ui.AddRows({FixturePath("blue.jpg"), picture});
+    SetOutputPath(ui, dir.Path("PHOTO.jpg"));
+
+    ui.Click(IDC_CONVERT);
+    HWND box = ui.WaitForPopup();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(BoxText(box).find("is one of the pictures"), std::string::npos) << BoxText(box);
+    PressButton(box, IDOK);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ui.Sync();
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_TRUE(CommandButtonsEnabled(ui, true));
+    EXPECT_EQ(ReadFileBytes(picture), ReadFileBytes(FixturePath("red.jpg")));
+}
+
+// The last state of a run is handled while the worker waits; a Convert taken then is not lost.
+TEST(Convert, AConvertPressedWhileTheEndIsReportedRunsItsJob)
+{
+    TempDir dir;
+    std::string first = dir.Path("first.pdf");
+    std::string second = dir.Path("second.pdf");
+    DialogThread ui;
+    ui.AddRows({FixturePath("red.jpg")});
+    SetOutputPath(ui, first);
+
+    ui.Click(IDC_CONVERT);
+    HWND ok = ui.WaitForPopup();
+    ASSERT_NE(ok, nullptr);
+    ASSERT_EQ(BoxText(ok), "OK");
+    Face started{};
+    ui.Run([&](CMainDlg& dialog) {
+        dialog.SetDlgItemText(IDC_OUTPUT_PATH, second.c_str());
+        dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), FixturePath("blue.jpg").c_str());
+    });
+    started = PressConvertAndLook(ui);
+    EXPECT_EQ(started.label, "Stop");
+    PressButton(ok, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(ok); }));
+
+    HWND secondOk = ui.WaitForPopup();
+    ASSERT_NE(secondOk, nullptr);
+    EXPECT_EQ(BoxText(secondOk), "OK");
+    PressButton(secondOk, IDOK);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ASSERT_TRUE(WaitUntilIdle(ui));
+    EXPECT_EQ(PageSizes(first), (std::vector<std::string>{"40x30"}));
+    EXPECT_EQ(PageSizes(second), (std::vector<std::string>{"40x30", "20x10"}));
 }
 
 TEST(Convert, ClosingTheWindowDuringAJobFinishesThePdfWithThePagesWritten)
@@ -246,6 +322,29 @@ TEST(Convert, ClosingTheWindowDuringAJobFinishesThePdfWithThePagesWritten)
     int pages = PageCount(output);
     EXPECT_GE(pages, 4);
     EXPECT_LT(pages, 300);
+}
+
+// The second picture's inspection takes seconds: the close comes inside it, and a run that waited
+// for the inspection would write that page before it ended.
+TEST(Convert, ClosingDuringASlowInspectionEndsTheRunThereWithThePagesWritten)
+{
+    TempDir dir;
+    std::string output = dir.Path("closed.pdf");
+    {
+        DialogThread ui;
+        ui.AddRows({FixturePath("red.jpg"), FixturePath("huge-progressive.jpg"), FixturePath("blue.jpg")});
+        SetOutputPath(ui, output);
+        ui.Click(IDC_CONVERT);
+        ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Converting... 1 page of 3 written."; }))
+            << ui.Text(IDC_STATUS);
+        ui.CloseAndWait();
+    }
+    EXPECT_EQ(PageSizes(output), (std::vector<std::string>{"40x30"}));
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(dir.Path("~quillbay-*").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left: " << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
 }
 
 TEST(SaveToPdf, ProposesOutputPdfThenTheLastNameAndShowsTheChosenPath)

@@ -187,6 +187,12 @@ std::vector<Sample> DamagedSamples()
              SetFrameSize(j, 20000, 15000);
          },
          Refused(JpegVerdict::NoPictureData)},
+        {"the 148-byte baseline header claiming 20000 x 15000", "rgb-baseline.jpg",
+         [](std::string* j) {
+             *j = BareBaselineHeader(20000, 15000);
+             ASSERT_EQ(148u, j->size());
+         },
+         Refused(JpegVerdict::NoPictureData)},
         {"a header and the end marker", "rgb-baseline.jpg", [](std::string* j) { *j = HeaderOnly(*j) + "\xFF\xD9"; },
          Refused(JpegVerdict::NoPictureData)},
 

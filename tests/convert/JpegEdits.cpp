@@ -18,6 +18,17 @@ std::string Segment(unsigned char marker, const std::string& payload)
            payload;
 }
 
+std::string FlatQuantisationTable()
+{
+    return Segment(0xDB, std::string(1, '\0') + std::string(64, '\x01'));
+}
+
+// A Huffman table (class 0 for DC, 0x10 for AC) holding one symbol, with the one-bit code 0.
+std::string OneCodeHuffmanTable(char tableClass, char symbol)
+{
+    return Segment(0xC4, std::string(1, tableClass) + '\x01' + std::string(15, '\0') + symbol);
+}
+
 // Entropy-coded bits, most significant first, with a 0x00 stuffed after every 0xFF byte.
 class BitWriter {
 public:
@@ -128,18 +139,25 @@ void SetFrameSize(std::string* jpeg, unsigned width, unsigned height)
     (*jpeg)[frame + 8] = static_cast<char>(width);
 }
 
+std::string BareBaselineHeader(unsigned width, unsigned height)
+{
+    std::string jpeg = "\xFF\xD8" + FlatQuantisationTable();
+    jpeg += Segment(0xC0, std::string{8, static_cast<char>(height >> 8), static_cast<char>(height),
+                                      static_cast<char>(width >> 8), static_cast<char>(width), 3, 1, 0x22, 0, 2,
+                                      0x11, 0, 3, 0x11, 0});
+    jpeg += OneCodeHuffmanTable('\x00', '\x00') + OneCodeHuffmanTable('\x10', '\x00');
+    return jpeg + Segment(0xDA, std::string{3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 63, 0});
+}
+
 std::string CheapScansJpeg(unsigned width, unsigned height, unsigned scans)
 {
     const unsigned blocks = ((width + 7) / 8) * ((height + 7) / 8);
-    std::string jpeg = "\xFF\xD8";
-    jpeg += Segment(0xDB, std::string(1, '\0') + std::string(64, '\x01'));
+    std::string jpeg = "\xFF\xD8" + FlatQuantisationTable();
     jpeg += Segment(0xC2, std::string{8, static_cast<char>(height >> 8), static_cast<char>(height),
                                       static_cast<char>(width >> 8), static_cast<char>(width), 1, 1, 0x11, 0});
-    // Each table holds one symbol with the one-bit code 0: the DC difference 0, and an end-of-band
-    // run of 16384 blocks and more (14 bits follow it).
-    const std::string oneCode = std::string(1, '\x01') + std::string(15, '\0');
-    jpeg += Segment(0xC4, std::string(1, '\x00') + oneCode + std::string(1, '\x00'));
-    jpeg += Segment(0xC4, std::string(1, '\x10') + oneCode + std::string(1, '\xE0'));
+    // The one symbol of each table: the DC difference 0, and an end-of-band run of 16384 blocks
+    // and more (14 bits follow it).
+    jpeg += OneCodeHuffmanTable('\x00', '\x00') + OneCodeHuffmanTable('\x10', '\xE0');
 
     jpeg += Segment(0xDA, std::string{1, 1, 0x00, 0, 0, 0});
     BitWriter dc;

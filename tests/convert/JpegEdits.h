@@ -27,6 +27,9 @@ void MoveAdobeMarkerToTheEnd(std::string* jpeg);
 // Rewrites the frame header's size (baseline or progressive).
 void SetFrameSize(std::string* jpeg, unsigned width, unsigned height);
 
+// The smallest baseline colour header there is, 148 bytes with its scan header, and no data.
+std::string BareBaselineHeader(unsigned width, unsigned height);
+
 // A grey progressive picture whose DC scan is followed by scans that each cover every block with
 // end-of-band runs: a few bytes a scan in the file, a whole pass over the blocks for the decoder.
 std::string CheapScansJpeg(unsigned width, unsigned height, unsigned scans);

@@ -15,7 +15,9 @@ qb_start
 qb_add_files "$pictures" "${names[@]}"
 qb_choose_output "$output"
 qb_click_control "$IDC_CONVERT"
-qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Image load error! : $(qb_windows_path "$pictures/broken.jpg")" 60
+broken=$(qb_windows_path "$pictures/broken.jpg")
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" \
+  "\"$broken\" is not a JPEG picture. Remove it from the list, or save it as JPEG first. The PDF holds the first 2 pages of 4." 60
 qb_wait_until_buttons_enabled 15
 qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 5
 qb_shot failed >/dev/null

@@ -41,7 +41,7 @@ qb_shot output-chosen >/dev/null
 qb_click_control "$IDC_CONVERT"
 qb_wait_box "OK" 120
 qb_shot ok-box >/dev/null
-qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Convert OK! (4 files)" 5
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Done: 4 pages written to \"$(qb_windows_path "$output")\"." 5
 qb_answer_box 1
 qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 10
 [ "$(qb_row_count)" = 0 ] || qb_fail "the list keeps $(qb_row_count) rows after the \"OK\" box"
@@ -65,7 +65,7 @@ qb_shot replace-question >/dev/null
 qb_answer_box 6
 qb_wait_box "OK" 120
 qb_answer_box 1
-qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Convert OK! (3 files)" 5
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Done: 3 pages written to \"$(qb_windows_path "$output")\"." 5
 qb_check_pdf "$output" "${sorted[@]/#/$pictures/}"
 
 qb_close_window

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -189,6 +190,35 @@ TEST_F(PdfFile, PagesOfEverySizeKeepTheirBytes)
         EXPECT_TRUE(images[k].bytes == pages[k]);
         EXPECT_EQ(images[k].declaredLength, pages[k].size());
     }
+}
+
+// A stop during a page's copy takes the page back whole: the file is then byte for byte what it
+// would have been without that page.
+TEST_F(PdfFile, ACopyStoppedInsideAPageTakesThePageBackWhole)
+{
+    const std::string red = ReadFileBytes(FixturePath("red.jpg"));
+    const std::string blue = ReadFileBytes(FixturePath("blue.jpg"));
+    const std::string large(std::string(9u << 20, 'x'));  // more than one piece of the copy
+    auto bytes = [](const std::string& data) { return reinterpret_cast<const unsigned char*>(data.data()); };
+    const std::atomic<bool> go{false}, stop{true};
+
+    const std::string stopped = m_dir.Path("stopped.pdf");
+    ASSERT_EQ(pdf_open(stopped.c_str()), 1);
+    EXPECT_EQ(pdf_add_jpeg_page_until(bytes(red), red.size(), 40, 30, PDF_COLOUR_RGB, pdf_plain_plan(40, 30), go), 1);
+    EXPECT_EQ(pdf_add_jpeg_page_until(bytes(large), large.size(), 800, 600, PDF_COLOUR_RGB, pdf_plain_plan(800, 600),
+                                      stop),
+              PDF_PAGE_STOPPED);
+    EXPECT_EQ(pdf_add_jpeg_page_until(bytes(blue), blue.size(), 20, 10, PDF_COLOUR_RGB, pdf_plain_plan(20, 10), go), 1);
+    EXPECT_EQ(pdf_close(), 1);
+
+    const std::string plain = m_dir.Path("plain.pdf");
+    ASSERT_EQ(pdf_open(plain.c_str()), 1);
+    EXPECT_EQ(pdf_add_jpeg_data(bytes(red), red.size(), 40, 30, PDF_COLOUR_RGB), 1);
+    EXPECT_EQ(pdf_add_jpeg_data(bytes(blue), blue.size(), 20, 10, PDF_COLOUR_RGB), 1);
+    EXPECT_EQ(pdf_close(), 1);
+
+    EXPECT_TRUE(ReadFileBytes(stopped) == ReadFileBytes(plain));
+    EXPECT_EQ(QpdfFaults(stopped), "");
 }
 
 TEST_F(PdfFile, FileReplacedAfterInspectionIsCopiedAsItIsNow)

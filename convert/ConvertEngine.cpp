@@ -1,0 +1,215 @@
+// Runs a conversion job with no window: reads and inspects the pictures on a pool of threads, writes
+// the pages in list order under a temporary name, and puts the PDF in place at the end.
+#include "ConvertEngine.h"
+
+#include "ExifOrientation.h"
+#include "FileIdentity.h"
+#include "InspectionPool.h"
+#include "MemoryBudget.h"
+#include "PageColour.h"
+#include "PagePlan.h"
+#include "PdfWriter.h"
+#include "PdfDocument.h"
+#include "SystemPath.h"
+#include "TemporaryOutput.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <new>
+
+static_assert(kMaxPicturesPerJob <= PDF_MAX_PAGES, "every picture of a job has a page");
+
+namespace {
+
+int ThreadsToUse(int nThreads)
+{
+    if (nThreads > 0)
+        return nThreads;
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    return system.dwNumberOfProcessors > 2 ? static_cast<int>(system.dwNumberOfProcessors) : 2;
+}
+
+bool IsFolder(const std::string& path)
+{
+    const DWORD attributes = PathAttributes(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The process's one PDF document for the length of a run, closed however the run ends.
+class PdfSession {
+public:
+    PdfSession() = default;
+    ~PdfSession()
+    {
+        if (m_open)
+            pdf_close();
+    }
+    PdfSession(const PdfSession&) = delete;
+    PdfSession& operator=(const PdfSession&) = delete;
+
+    bool Open(const std::string& path)
+    {
+        m_open = pdf_open(path.c_str()) != 0;
+        return m_open;
+    }
+    // False when any byte of the document could not be written.
+    bool Close()
+    {
+        m_open = false;
+        const bool flushed = pdf_flush() != 0;
+        return pdf_close() != 0 && flushed;
+    }
+
+private:
+    bool m_open = false;
+};
+
+// How a run ends, before the PDF is put in place.
+struct Ending {
+    ConvertState state = ConvertState::Done;
+    ConvertProblem problem = ConvertProblem::None;
+    int item = -1;
+};
+
+// One run of a job: what it reports, in order, and the one final state.
+class JobRun {
+public:
+    JobRun(const ConvertJob& job, IConvertObserver& observer) : m_job(job), m_observer(observer) {}
+
+    ConvertState Go(const std::atomic<bool>& stop, int nThreads);
+    // Reports the final state once, however many times it is reached (an exception after the end).
+    ConvertState End(const Ending& ending);
+
+private:
+    Ending WritePages(const std::atomic<bool>& stop, int nThreads);
+    void Report(ConvertState state, ConvertProblem problem, int item, const std::string& path);
+
+    const ConvertJob& m_job;
+    IConvertObserver& m_observer;
+    int m_pagesWritten = 0;
+    unsigned long long m_outputBytes = 0;
+    bool m_ended = false;
+};
+
+ConvertState JobRun::Go(const std::atomic<bool>& stop, int nThreads)
+{
+    const ConvertProblem problem = CheckJob(m_job);
+    if (problem != ConvertProblem::None)
+        return End({ConvertState::Failed, problem});
+    Report(ConvertState::Started, ConvertProblem::None, -1, m_job.outputPath);
+
+    CTemporaryOutput temporary(m_job.outputPath);
+    PdfSession pdf;
+    if (!temporary.Create() || !pdf.Open(temporary.Path()))
+        return End({ConvertState::Failed, ConvertProblem::OutputNotWritten});
+    Ending ending = WritePages(stop, nThreads);
+    if (!pdf.Close())
+        return End({ConvertState::Failed, ConvertProblem::OutputNotWritten});
+    // A run without a page leaves the output as it was; the temporary file goes with its owner.
+    if (m_pagesWritten == 0 || ending.state == ConvertState::Failed)
+        return End(ending);
+    if (!temporary.PutInPlace())
+        return End({ConvertState::Failed, ConvertProblem::OutputNotWritten});
+    m_outputBytes = FileSizeOf(m_job.outputPath);
+    return End(ending);
+}
+
+Ending JobRun::WritePages(const std::atomic<bool>& stop, int nThreads)
+{
+    // Ends with this function, before the PDF is closed: an inspection still going on is stopped.
+    CInspectionPool pool(m_job.paths, nThreads, kMemoryBudget);
+    const int total = static_cast<int>(m_job.paths.size());
+    for (int item = 0; item < total; ++item) {
+        const InspectedPicture* picture = pool.Take(item, stop);
+        if (!picture)
+            return {ConvertState::Stopped};
+        if (picture->problem != ConvertProblem::None)
+            return {ConvertState::Refused, picture->problem, item};
+        const int width = static_cast<int>(picture->facts.width);
+        const int height = static_cast<int>(picture->facts.height);
+        const PdfPagePlan plan =
+            PlanPage(width, height, ReadExifOrientation(picture->bytes.get(), picture->size), m_job.options);
+        const int added = pdf_add_jpeg_page_until(picture->bytes.get(), picture->size, width, height,
+                                                  PageColourOf(picture->facts), plan, stop);
+        pool.Release(item);
+        if (added == PDF_PAGE_STOPPED)
+            return {ConvertState::Stopped};
+        if (!added) {
+            // The writer's failed-write state is sticky: a flush that fails means the file is broken,
+            // not that this one picture did not fit.
+            if (!pdf_flush())
+                return {ConvertState::Failed, ConvertProblem::OutputNotWritten};
+            return {ConvertState::Refused, ConvertProblem::PdfFull, item};
+        }
+        ++m_pagesWritten;
+        Report(ConvertState::Page, ConvertProblem::None, item, m_job.paths[static_cast<size_t>(item)]);
+        // A stop asked for after the last page still counts: the user asked to stop.
+        if (stop)
+            return {ConvertState::Stopped};
+    }
+    return {ConvertState::Done};
+}
+
+ConvertState JobRun::End(const Ending& ending)
+{
+    if (!m_ended) {
+        m_ended = true;
+        const bool aboutPicture = ending.state == ConvertState::Refused;
+        Report(ending.state, ending.problem, ending.item,
+               aboutPicture ? m_job.paths[static_cast<size_t>(ending.item)] : m_job.outputPath);
+    }
+    return ending.state;
+}
+
+void JobRun::Report(ConvertState state, ConvertProblem problem, int item, const std::string& path)
+{
+    ConvertEvent event;
+    event.state = state;
+    event.pagesWritten = m_pagesWritten;
+    event.total = static_cast<int>(m_job.paths.size());
+    event.item = item;
+    event.path = path;
+    event.problem = problem;
+    event.outputBytes = m_outputBytes;
+    m_observer.OnConvertEvent(event);
+}
+
+}  // namespace
+
+ConvertProblem CheckJob(const ConvertJob& job)
+{
+    if (job.paths.empty())
+        return ConvertProblem::NoPictures;
+    if (job.paths.size() > static_cast<size_t>(kMaxPicturesPerJob))
+        return ConvertProblem::TooManyPictures;
+    if (job.outputPath.empty() || IsFolder(job.outputPath))
+        return ConvertProblem::OutputNotWritten;
+    // Files, not spellings: another case, an 8.3 name or a hard link lead to the same file. An
+    // output that does not exist yet can be none of the pictures.
+    FileIdentity output;
+    if (!IdentityOf(job.outputPath, &output))
+        return ConvertProblem::None;
+    for (const std::string& path : job.paths) {
+        FileIdentity picture;
+        if (IdentityOf(path, &picture) && picture == output)
+            return ConvertProblem::OutputIsInput;
+    }
+    return ConvertProblem::None;
+}
+
+CConvertEngine::CConvertEngine(int nThreads) : m_nThreads(ThreadsToUse(nThreads)) {}
+
+CConvertEngine::~CConvertEngine() = default;
+
+ConvertState CConvertEngine::Run(const ConvertJob& job, const std::atomic<bool>& stop, IConvertObserver& observer)
+{
+    JobRun run(job, observer);
+    try {
+        return run.Go(stop, m_nThreads);
+    } catch (const std::bad_alloc&) {
+        // Everything the run made is gone with the unwinding: the temporary file, the pool, the PDF.
+        return run.End({ConvertState::Failed, ConvertProblem::NotEnoughMemory});
+    }
+}

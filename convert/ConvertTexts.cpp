@@ -1,0 +1,98 @@
+// Every text a user reads about a conversion, in one place.
+#include "ConvertTexts.h"
+
+#include "ConvertJob.h"
+
+namespace {
+
+std::string Quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
+
+// 2048 as 2,048.
+std::string WithThousands(int value)
+{
+    std::string digits = std::to_string(value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
+
+std::string Pages(int count)
+{
+    return std::to_string(count) + (count == 1 ? " page" : " pages");
+}
+
+// What became of the output when a run ended before its last picture.
+std::string OutputAfterEnd(const ConvertEvent& event)
+{
+    if (event.pagesWritten == 0)
+        return "No PDF was written.";
+    if (event.pagesWritten == event.total)
+        return "The PDF holds all " + Pages(event.total) + ".";
+    return "The PDF holds the first " + Pages(event.pagesWritten) + " of " + std::to_string(event.total) + ".";
+}
+
+}  // namespace
+
+std::string ProblemText(ConvertProblem problem, const std::string& path)
+{
+    const std::string name = Quoted(path);
+    switch (problem) {
+    case ConvertProblem::None:
+        return std::string();
+    case ConvertProblem::NotFound:
+        return name + " was not found. It may have been moved, renamed or deleted: add it again.";
+    case ConvertProblem::CannotRead:
+        return name + " could not be read. Close any program that has it open, check that you may read it, "
+                      "and try again.";
+    case ConvertProblem::NotJpeg:
+        return name + " is not a JPEG picture. Remove it from the list, or save it as JPEG first.";
+    case ConvertProblem::Damaged:
+        return name + " is damaged or incomplete: part of its picture data is missing or broken. "
+                      "Copy it again from where it came from, or remove it from the list.";
+    case ConvertProblem::NoPictureData:
+        return name + " holds a JPEG header but no picture. Remove it from the list.";
+    case ConvertProblem::NotCarriable:
+        return name + " is a kind of JPEG that a PDF cannot carry (such as 12-bit or arithmetic-coded). "
+                      "Save it again as a standard JPEG.";
+    case ConvertProblem::TooLarge:
+        return name + " is too large to check. Make it smaller, or remove it from the list.";
+    case ConvertProblem::OutputIsInput:
+        return "The output " + name + " is one of the pictures to convert. Choose another name for the PDF.";
+    case ConvertProblem::TooManyPictures:
+        return "One PDF can hold at most " + WithThousands(kMaxPicturesPerJob) +
+               " pictures. Remove some from the list, or convert them in parts.";
+    case ConvertProblem::NoPictures:
+        return "There are no pictures to convert. Add some first.";
+    case ConvertProblem::OutputNotWritten:
+        return "The PDF " + name + " could not be written. Check that its folder exists, that you may write "
+                                   "there and that the disk has room.";
+    case ConvertProblem::PdfFull:
+        return "The PDF cannot take " + name + ": it would grow past the largest size a PDF file can have. "
+                                              "Convert the rest of the list into a second PDF.";
+    case ConvertProblem::NotEnoughMemory:
+        return "There was not enough memory to go on with " + name + ". Close other programs and try again.";
+    }
+    return std::string();
+}
+
+std::string StateText(const ConvertEvent& event)
+{
+    switch (event.state) {
+    case ConvertState::Started:
+        return "Converting...";
+    case ConvertState::Page:
+        return "Converting... " + Pages(event.pagesWritten) + " of " + std::to_string(event.total) + " written.";
+    case ConvertState::Refused:
+        return ProblemText(event.problem, event.path) + " " + OutputAfterEnd(event);
+    case ConvertState::Stopped:
+        return "Stopped. " + OutputAfterEnd(event);
+    case ConvertState::Done:
+        return "Done: " + Pages(event.pagesWritten) + " written to " + Quoted(event.path) + ".";
+    case ConvertState::Failed:
+        return ProblemText(event.problem, event.path);
+    }
+    return std::string();
+}

@@ -1,0 +1,13 @@
+// Every text a user reads about a conversion, in one place: the window and the command line both
+// show these.
+#pragma once
+#include "ConvertEvents.h"
+
+#include <string>
+
+// Why a picture or a job was turned down, naming the file and, where there is one, what to do.
+// path is the picture's for a picture's problem and the output's for the output's.
+std::string ProblemText(ConvertProblem problem, const std::string& path);
+
+// One line for a state of the stream: what happened and, at the end, what became of the PDF.
+std::string StateText(const ConvertEvent& event);

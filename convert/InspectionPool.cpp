@@ -1,0 +1,215 @@
+// Reads and inspects a job's pictures ahead of the writer, on a pool of threads.
+#include "InspectionPool.h"
+
+#include "MemoryBudget.h"
+#include "PictureFile.h"
+#include "VerdictProblem.h"
+
+#include <new>
+
+namespace {
+
+// How often a wait looks at a stop flag that is set without a signal.
+constexpr DWORD kStopPollMilliseconds = 50;
+
+}  // namespace
+
+struct CInspectionPool::Slot {
+    enum class State { Waiting, Reading, Inspecting, Ready };
+    State state = State::Waiting;
+    InspectedPicture picture;
+    unsigned long long held = 0;  // what this picture has reserved of the budget
+};
+
+// Holds the pool's lock for a scope; lets it go for work that needs no lock.
+class CInspectionPool::Lock {
+public:
+    explicit Lock(CInspectionPool* pool) : m_pool(pool) { EnterCriticalSection(&m_pool->m_lock); }
+    ~Lock() { LeaveCriticalSection(&m_pool->m_lock); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+    template <typename Work>
+    void Unlocked(Work work)
+    {
+        LeaveCriticalSection(&m_pool->m_lock);
+        work();
+        EnterCriticalSection(&m_pool->m_lock);
+    }
+    void Wait(DWORD milliseconds) { SleepConditionVariableCS(&m_pool->m_changed, &m_pool->m_lock, milliseconds); }
+
+private:
+    CInspectionPool* m_pool;
+};
+
+CInspectionPool::CInspectionPool(const std::vector<std::string>& paths, int nThreads, unsigned long long budget)
+    : m_paths(paths), m_budget(budget), m_slots(paths.size()), m_readAhead(2 * nThreads + 2)
+{
+    InitializeCriticalSection(&m_lock);
+    InitializeConditionVariable(&m_changed);
+    for (int i = 0; i < nThreads; ++i) {
+        HANDLE thread = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
+        if (!thread)
+            break;
+        m_threads.push_back(thread);
+    }
+}
+
+CInspectionPool::~CInspectionPool()
+{
+    {
+        Lock lock(this);
+        m_quit = true;
+        WakeAllConditionVariable(&m_changed);
+    }
+    for (HANDLE thread : m_threads) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    DeleteCriticalSection(&m_lock);
+    // No inspection comes soon after a run.
+    ReleaseKeptDecoderMemory();
+}
+
+const InspectedPicture* CInspectionPool::Take(int index, const std::atomic<bool>& stop)
+{
+    Lock lock(this);
+    Slot& slot = m_slots[static_cast<size_t>(index)];
+    if (m_threads.empty()) {
+        // No pool: each picture is read and inspected at its turn, stopped by the run's own flag.
+        while (m_nextToRead <= index && !stop) {
+            const int next = m_nextToRead++;
+            Prepare(lock, next, stop);
+            Inspect(lock, next, stop);
+        }
+    }
+    while (slot.state != Slot::State::Ready) {
+        if (stop)
+            return nullptr;
+        lock.Wait(kStopPollMilliseconds);
+    }
+    if (stop)
+        return nullptr;
+    m_nextToTake = index + 1;
+    WakeAllConditionVariable(&m_changed);
+    return &slot.picture;
+}
+
+void CInspectionPool::Release(int index)
+{
+    Lock lock(this);
+    Slot& slot = m_slots[static_cast<size_t>(index)];
+    Give(slot, slot.held);
+    slot.picture.bytes.reset();
+    WakeAllConditionVariable(&m_changed);
+}
+
+DWORD WINAPI CInspectionPool::ThreadProc(LPVOID pParam)
+{
+    static_cast<CInspectionPool*>(pParam)->Work();
+    return 0;
+}
+
+void CInspectionPool::Work()
+{
+    Lock lock(this);
+    for (;;) {
+        int index = 0;
+        while (!m_quit && !NextToRead(&index))
+            lock.Wait(INFINITE);
+        if (m_quit)
+            return;
+        ++m_nextToRead;
+        m_readTurnTaken = true;
+        Prepare(lock, index, m_quit);
+        m_readTurnTaken = false;
+        WakeAllConditionVariable(&m_changed);
+        Inspect(lock, index, m_quit);
+    }
+}
+
+// One picture is read at a time, and not too far ahead of the writer: the budget bounds the bytes,
+// this bounds the count, so that a run of tiny pictures does not race through the whole list.
+bool CInspectionPool::NextToRead(int* index) const
+{
+    if (m_readTurnTaken || m_nextToRead >= static_cast<int>(m_slots.size()) ||
+        m_nextToRead >= m_nextToTake + m_readAhead)
+        return false;
+    *index = m_nextToRead;
+    return true;
+}
+
+// Called with the lock held and the read turn taken: reserves the file's bytes, reads them, then
+// reserves the decoder's memory for them.
+void CInspectionPool::Prepare(Lock& lock, int index, const std::atomic<bool>& stop)
+{
+    Slot& slot = m_slots[static_cast<size_t>(index)];
+    InspectedPicture& picture = slot.picture;
+    slot.state = Slot::State::Reading;
+    CPictureFile file;
+    lock.Unlocked([&] { picture.problem = file.Open(m_paths[static_cast<size_t>(index)]); });
+    if (picture.problem != ConvertProblem::None || !Reserve(lock, slot, file.Size(), stop))
+        return;
+    unsigned long long decoderMemory = 0;
+    lock.Unlocked([&] {
+        // An empty file still gets a block, so that the inspection has bytes to refuse.
+        picture.bytes.reset(new (std::nothrow) unsigned char[file.Size() > 0 ? file.Size() : 1]);
+        if (!picture.bytes) {
+            picture.problem = ConvertProblem::TooLarge;
+            return;
+        }
+        if (!file.ReadAll(picture.bytes.get(), stop)) {
+            picture.problem = ConvertProblem::CannotRead;
+            return;
+        }
+        picture.size = file.Size();
+        decoderMemory = InspectionMemoryOf(picture.bytes.get(), picture.size);
+    });
+    if (picture.problem == ConvertProblem::None)
+        Reserve(lock, slot, decoderMemory, stop);
+}
+
+// Called with the lock held, after Prepare: inspects the bytes read and gives the decoder's memory
+// back afterwards.
+void CInspectionPool::Inspect(Lock& lock, int index, const std::atomic<bool>& stop)
+{
+    Slot& slot = m_slots[static_cast<size_t>(index)];
+    InspectedPicture& picture = slot.picture;
+    if (picture.problem == ConvertProblem::None && !stop) {
+        slot.state = Slot::State::Inspecting;
+        const unsigned long long decoderMemory = slot.held - picture.size;
+        lock.Unlocked([&] {
+            JpegFacts facts = {};
+            const JpegVerdict verdict = InspectJpeg(picture.bytes.get(), picture.size, &stop, &facts);
+            picture.problem = ProblemOfVerdict(verdict);
+            picture.facts = facts;
+        });
+        Give(slot, decoderMemory);
+    }
+    slot.state = Slot::State::Ready;
+    WakeAllConditionVariable(&m_changed);
+}
+
+bool CInspectionPool::Reserve(Lock& lock, Slot& slot, unsigned long long amount, const std::atomic<bool>& stop)
+{
+    while (!MayReserve(m_inFlight, slot.held, amount, m_budget)) {
+        if (stop)
+            return false;
+        lock.Wait(kStopPollMilliseconds);
+    }
+    // The decoder's buffers kept idle between pictures count too: when they would pass the budget
+    // beside what is reserved, they go.
+    if (m_inFlight + amount + KeptDecoderMemory() > m_budget)
+        ReleaseKeptDecoderMemory();
+    m_inFlight += amount;
+    slot.held += amount;
+    if (m_inFlight > m_peakInFlight)
+        m_peakInFlight = m_inFlight;
+    return true;
+}
+
+void CInspectionPool::Give(Slot& slot, unsigned long long amount)
+{
+    slot.held -= amount;
+    m_inFlight -= amount;
+}

@@ -1,0 +1,32 @@
+// One picture's file, read once into memory: the bytes that are inspected are the bytes that go
+// into the PDF.
+#pragma once
+#include "ConvertEvents.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+
+// A larger file is refused unread: no real JPEG comes near it, and a 32-bit process could not hold it
+// beside the decoder.
+constexpr unsigned long long kLargestPictureFile = 1ull << 30;
+
+class CPictureFile {
+public:
+    CPictureFile() = default;
+    ~CPictureFile();
+    CPictureFile(const CPictureFile&) = delete;
+    CPictureFile& operator=(const CPictureFile&) = delete;
+
+    // NotFound, CannotRead or TooLarge, or None when it is open and Size() is known.
+    ConvertProblem Open(const std::string& path);
+    size_t Size() const { return m_size; }
+    // Reads Size() bytes in pieces, looking at stop between them. False when stopped or when the read
+    // failed or came short (the file changed under us); stop tells which.
+    bool ReadAll(unsigned char* bytes, const std::atomic<bool>& stop);
+
+private:
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    size_t m_size = 0;
+};

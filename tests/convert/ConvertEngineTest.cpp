@@ -1,0 +1,391 @@
+// Whole jobs run by the engine with no window: the stream of states, the PDF in place only at the
+// end, the output refused when it is a picture, the pool's order and memory, stops. Every PDF made is
+// checked by qpdf and its pages by poppler.
+#include "ConvertEngine.h"
+#include "FileBytes.h"
+#include "HostTools.h"
+#include "PdfChecks.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Pictures of different sizes, so that the pages show which picture went where.
+const std::string kRed = FixturePath("red.jpg");            // 40x30
+const std::string kBlue = FixturePath("blue.jpg");          // 20x10
+const std::string kOdd = FixturePath("rgb-13x7.jpg");       // 13x7
+const std::string kDot = FixturePath("rgb-1x1.jpg");        // 1x1
+const std::string kWide = FixturePath("rgb-baseline.jpg");  // 96x64
+const std::string kText = FixturePath("text-named.jpg");    // no picture
+
+// Keeps every state, and lets a test act when one arrives.
+class Recorder : public IConvertObserver {
+public:
+    std::vector<ConvertEvent> events;
+    std::function<void(const ConvertEvent&)> onEvent;
+
+    void OnConvertEvent(const ConvertEvent& event) override
+    {
+        events.push_back(event);
+        if (onEvent)
+            onEvent(event);
+    }
+    std::vector<ConvertState> States() const
+    {
+        std::vector<ConvertState> states;
+        for (const ConvertEvent& event : events)
+            states.push_back(event.state);
+        return states;
+    }
+    const ConvertEvent& Last() const { return events.back(); }
+};
+
+ConvertJob Job(const Strings& paths, const std::string& output)
+{
+    ConvertJob job;
+    job.paths = paths;
+    job.outputPath = output;
+    return job;
+}
+
+ConvertState RunJob(const ConvertJob& job, Recorder& recorder, int nThreads = 0)
+{
+    std::atomic<bool> stop{false};
+    CConvertEngine engine(nThreads);
+    return engine.Run(job, stop, recorder);
+}
+
+// The names in a folder, sorted.
+Strings FolderNames(const std::string& folder)
+{
+    Strings names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string CopyInto(const TempDir& dir, const std::string& from, const std::string& name)
+{
+    const std::string to = dir.Path(name);
+    WriteFileBytes(to, ReadFileBytes(from));
+    return to;
+}
+
+TEST(ConvertEngine, CompletedJobWritesThePagesInListOrderAndReportsEachOne)
+{
+    const struct {
+        const char* name;
+        Strings pictures;
+        Strings pages;
+    } cases[] = {
+        {"one picture", {kRed}, {"40x30"}},
+        {"four pictures", {kDot, kWide, kRed, kBlue}, {"1x1", "96x64", "40x30", "20x10"}},
+        {"the same picture twice", {kOdd, kOdd}, {"13x7", "13x7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string output = dir.Path("out.pdf");
+        Recorder recorder;
+        EXPECT_EQ(RunJob(Job(c.pictures, output), recorder), ConvertState::Done);
+
+        std::vector<ConvertState> expected{ConvertState::Started};
+        expected.insert(expected.end(), c.pictures.size(), ConvertState::Page);
+        expected.push_back(ConvertState::Done);
+        EXPECT_EQ(recorder.States(), expected);
+        for (size_t i = 1; i + 1 < recorder.events.size(); ++i) {
+            EXPECT_EQ(recorder.events[i].item, static_cast<int>(i - 1));
+            EXPECT_EQ(recorder.events[i].pagesWritten, static_cast<int>(i));
+            EXPECT_EQ(recorder.events[i].path, c.pictures[i - 1]);
+        }
+        const ConvertEvent& done = recorder.Last();
+        EXPECT_EQ(done.pagesWritten, static_cast<int>(c.pictures.size()));
+        EXPECT_EQ(done.total, static_cast<int>(c.pictures.size()));
+        EXPECT_EQ(done.path, output);
+        EXPECT_EQ(done.outputBytes, static_cast<unsigned long long>(SizeOnDisk(output)));
+        EXPECT_EQ(QpdfFaults(output), "");
+        EXPECT_EQ(PageSizes(output), c.pages);
+        EXPECT_EQ(FolderNames(dir.Path()), Strings{"out.pdf"}) << "a temporary file was left";
+    }
+}
+
+TEST(ConvertEngine, TheCopiedBytesAreTheFilesBytes)
+{
+    TempDir dir;
+    const std::string output = dir.Path("out.pdf");
+    Recorder recorder;
+    ASSERT_EQ(RunJob(Job({kWide, kRed}, output), recorder), ConvertState::Done);
+    const std::vector<ImageStream> images = ImageStreams(ReadFileBytes(output));
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].bytes, ReadFileBytes(kWide));
+    EXPECT_EQ(images[1].bytes, ReadFileBytes(kRed));
+}
+
+TEST(ConvertEngine, ARefusedPictureEndsTheRunAndThePdfKeepsThePagesBeforeIt)
+{
+    TempDir dir;
+    const std::string missing = dir.Path("gone.jpg");
+    const std::string noise = ReadFileBytes(FixturePath("noise-400x300.jpg"));  // mostly picture data
+    const std::string cut = dir.Path("cut.jpg");
+    ASSERT_TRUE(WriteFileBytes(cut, noise.substr(0, noise.size() / 2)));
+    const struct {
+        const char* name;
+        Strings pictures;
+        int refused;
+        ConvertProblem problem;
+        Strings pages;
+    } cases[] = {
+        {"missing third", {kRed, kBlue, missing, kOdd}, 2, ConvertProblem::NotFound, {"40x30", "20x10"}},
+        {"text second", {kRed, kText, kOdd}, 1, ConvertProblem::NotJpeg, {"40x30"}},
+        {"empty first", {FixturePath("empty.jpg"), kRed}, 0, ConvertProblem::NotJpeg, {}},
+        {"cut short third", {kRed, kBlue, cut}, 2, ConvertProblem::Damaged, {"40x30", "20x10"}},
+        {"arithmetic-coded second", {kRed, FixturePath("rgb-arithmetic.jpg")}, 1, ConvertProblem::NotCarriable, {"40x30"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string output = dir.Path(std::string(c.name) + ".pdf");
+        Recorder recorder;
+        EXPECT_EQ(RunJob(Job(c.pictures, output), recorder), ConvertState::Refused);
+        const ConvertEvent& refused = recorder.Last();
+        EXPECT_EQ(refused.item, c.refused);
+        EXPECT_EQ(refused.path, c.pictures[static_cast<size_t>(c.refused)]);
+        EXPECT_EQ(static_cast<int>(refused.problem), static_cast<int>(c.problem));
+        EXPECT_EQ(refused.pagesWritten, static_cast<int>(c.pages.size()));
+        if (c.pages.empty()) {
+            EXPECT_FALSE(FileExists(output)) << "a run without a page made a file";
+        } else {
+            EXPECT_EQ(QpdfFaults(output), "");
+            EXPECT_EQ(PageSizes(output), c.pages);
+        }
+    }
+}
+
+TEST(ConvertEngine, AnOldPdfStaysByteIdenticalWhenTheRunWritesNoPage)
+{
+    TempDir dir;
+    const std::string output = dir.Path("old.pdf");
+    const std::string oldBytes = "%PDF-1.3 the user's old file, kept as it was";
+    ASSERT_TRUE(WriteFileBytes(output, oldBytes));
+    Recorder recorder;
+    EXPECT_EQ(RunJob(Job({kText, kRed}, output), recorder), ConvertState::Refused);
+    EXPECT_EQ(ReadFileBytes(output), oldBytes);
+    EXPECT_EQ(FolderNames(dir.Path()), Strings{"old.pdf"}) << "a temporary file was left";
+
+    // And replaced only once a run has pages.
+    EXPECT_EQ(RunJob(Job({kRed}, output), recorder), ConvertState::Done);
+    EXPECT_EQ(PageSizes(output), Strings{"40x30"});
+    EXPECT_EQ(FolderNames(dir.Path()), Strings{"old.pdf"});
+}
+
+TEST(ConvertEngine, AnOutputThatIsOneOfThePicturesIsRefusedBeforeAnythingIsTouched)
+{
+    TempDir dir;
+    const std::string picture = CopyInto(dir, kRed, "photo.jpg");
+    const std::string original = ReadFileBytes(picture);
+    const std::string link = dir.Path("linked.jpg");
+    ASSERT_TRUE(CreateHardLinkA(link.c_str(), picture.c_str(), nullptr));
+    char shortName[MAX_PATH] = {};
+    const std::string longName = CopyInto(dir, kBlue, "a rather long picture name.jpg");
+    ASSERT_GT(GetShortPathNameA(longName.c_str(), shortName, sizeof shortName), 0u);
+    ASSERT_NE(std::string(shortName), longName);
+
+    const struct {
+        const char* name;
+        Strings pictures;
+        std::string output;
+    } cases[] = {
+        {"the same name", {kBlue, picture}, picture},
+        {"another case", {picture}, dir.Path("PHOTO.JPG")},
+        {"a hard link", {kBlue, picture}, link},
+        {"the short name", {longName}, shortName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConvertJob job = Job(c.pictures, c.output);
+        EXPECT_EQ(static_cast<int>(CheckJob(job)), static_cast<int>(ConvertProblem::OutputIsInput));
+        Recorder recorder;
+        EXPECT_EQ(RunJob(job, recorder), ConvertState::Failed);
+        EXPECT_EQ(recorder.States(), std::vector<ConvertState>{ConvertState::Failed});
+        EXPECT_EQ(static_cast<int>(recorder.Last().problem), static_cast<int>(ConvertProblem::OutputIsInput));
+    }
+    EXPECT_EQ(ReadFileBytes(picture), original);
+    EXPECT_EQ(ReadFileBytes(longName), ReadFileBytes(kBlue));
+    EXPECT_EQ(FolderNames(dir.Path()), (Strings{"a rather long picture name.jpg", "linked.jpg", "photo.jpg"}));
+}
+
+TEST(ConvertEngine, JobsThatCannotRunAreRefusedBeforeTheRun)
+{
+    TempDir dir;
+    const std::string output = dir.Path("out.pdf");
+    const struct {
+        const char* name;
+        ConvertJob job;
+        ConvertProblem problem;
+    } cases[] = {
+        {"no pictures", Job({}, output), ConvertProblem::NoPictures},
+        {"2,049 pictures", Job(Strings(2049, kDot), output), ConvertProblem::TooManyPictures},
+        {"no output", Job({kRed}, ""), ConvertProblem::OutputNotWritten},
+        {"output is a folder", Job({kRed}, dir.Path()), ConvertProblem::OutputNotWritten},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(static_cast<int>(CheckJob(c.job)), static_cast<int>(c.problem));
+        Recorder recorder;
+        EXPECT_EQ(RunJob(c.job, recorder), ConvertState::Failed);
+        EXPECT_EQ(recorder.States(), std::vector<ConvertState>{ConvertState::Failed});
+        EXPECT_EQ(static_cast<int>(recorder.Last().problem), static_cast<int>(c.problem));
+    }
+    EXPECT_TRUE(FolderNames(dir.Path()).empty());
+    EXPECT_EQ(static_cast<int>(CheckJob(Job(Strings(2048, kDot), output))), static_cast<int>(ConvertProblem::None));
+}
+
+TEST(ConvertEngine, AnOutputInAFolderThatDoesNotExistFailsWithoutAPage)
+{
+    TempDir dir;
+    Recorder recorder;
+    EXPECT_EQ(RunJob(Job({kRed}, dir.Path("nowhere\\out.pdf")), recorder), ConvertState::Failed);
+    EXPECT_EQ(recorder.States(), (std::vector<ConvertState>{ConvertState::Started, ConvertState::Failed}));
+    EXPECT_EQ(static_cast<int>(recorder.Last().problem), static_cast<int>(ConvertProblem::OutputNotWritten));
+}
+
+TEST(ConvertEngine, OneThreadAndFourMakeTheSameBytes)
+{
+    TempDir dir;
+    Strings pictures;
+    for (int i = 0; i < 6; ++i)
+        for (const std::string& picture : {kWide, kRed, FixturePath("noise-400x300.jpg"), kOdd})
+            pictures.push_back(picture);
+    std::string made[2];
+    const int threads[2] = {1, 4};
+    for (int i = 0; i < 2; ++i) {
+        const std::string output = dir.Path("pool-" + std::to_string(threads[i]) + ".pdf");
+        Recorder recorder;
+        ASSERT_EQ(RunJob(Job(pictures, output), recorder, threads[i]), ConvertState::Done);
+        made[i] = ReadFileBytes(output);
+    }
+    EXPECT_FALSE(made[0].empty());
+    EXPECT_TRUE(made[0] == made[1]) << "the PDFs differ";
+}
+
+TEST(ConvertEngine, AStopEndsTheRunWithThePagesWrittenInPlace)
+{
+    TempDir dir;
+    const std::string output = dir.Path("stopped.pdf");
+    const Strings pictures{kRed, kBlue, kOdd, kDot, kWide};
+    std::atomic<bool> stop{false};
+    Recorder recorder;
+    recorder.onEvent = [&](const ConvertEvent& event) {
+        if (event.state == ConvertState::Page && event.item == 1)
+            stop = true;
+    };
+    CConvertEngine engine;
+    EXPECT_EQ(engine.Run(Job(pictures, output), stop, recorder), ConvertState::Stopped);
+    EXPECT_EQ(recorder.Last().pagesWritten, 2);
+    EXPECT_EQ(PageSizes(output), (Strings{"40x30", "20x10"}));
+    EXPECT_EQ(QpdfFaults(output), "");
+    EXPECT_EQ(FolderNames(dir.Path()), Strings{"stopped.pdf"});
+}
+
+TEST(ConvertEngine, AStopBeforeTheFirstPageLeavesNoFile)
+{
+    TempDir dir;
+    const std::string output = dir.Path("never.pdf");
+    std::atomic<bool> stop{false};
+    Recorder recorder;
+    recorder.onEvent = [&](const ConvertEvent& event) {
+        if (event.state == ConvertState::Started)
+            stop = true;
+    };
+    CConvertEngine engine;
+    EXPECT_EQ(engine.Run(Job({kRed, kBlue}, output), stop, recorder), ConvertState::Stopped);
+    EXPECT_EQ(recorder.Last().pagesWritten, 0);
+    EXPECT_TRUE(FolderNames(dir.Path()).empty());
+}
+
+// Its inspection takes seconds and the stop comes a fraction of a second into it: a run that waited
+// for the inspection to end would write its page before it stopped.
+TEST(ConvertEngine, AStopActsInsideASlowInspection)
+{
+    TempDir dir;
+    const std::string output = dir.Path("stopped.pdf");
+    std::atomic<bool> stop{false};
+    HANDLE stopper = nullptr;
+    Recorder recorder;
+    recorder.onEvent = [&](const ConvertEvent& event) {
+        if (event.state == ConvertState::Page && event.item == 0)
+            stopper = CreateThread(nullptr, 0, [](LPVOID flag) -> DWORD {
+                Sleep(300);
+                *static_cast<std::atomic<bool>*>(flag) = true;
+                return 0;
+            }, &stop, 0, nullptr);
+    };
+    CConvertEngine engine;
+    EXPECT_EQ(engine.Run(Job({kRed, FixturePath("huge-progressive.jpg"), kBlue}, output), stop, recorder),
+              ConvertState::Stopped);
+    ASSERT_NE(stopper, nullptr);
+    WaitForSingleObject(stopper, INFINITE);
+    CloseHandle(stopper);
+    EXPECT_EQ(recorder.Last().pagesWritten, 1);
+    EXPECT_EQ(PageSizes(output), Strings{"40x30"});
+    EXPECT_EQ(FolderNames(dir.Path()), Strings{"stopped.pdf"});
+}
+
+// The bytes copied are the bytes inspected: a file replaced after its read by other bytes of the
+// same size and time goes in as it was read, or, read after the change, is refused.
+TEST(ConvertEngine, AFileReplacedDuringTheRunIsNeverCopiedUnchecked)
+{
+    TempDir dir;
+    const std::string original = ReadFileBytes(kWide);
+    const std::string changing = CopyInto(dir, kWide, "changing.jpg");
+    std::string noise(original.size(), '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        ASSERT_TRUE(WriteFileBytes(changing, original));
+        const std::string output = dir.Path("out-" + std::to_string(threads) + ".pdf");
+        Recorder recorder;
+        recorder.onEvent = [&](const ConvertEvent& event) {
+            if (event.state != ConvertState::Page || event.item != 0)
+                return;
+            HANDLE file = CreateFileA(changing.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+            FILETIME written;
+            GetFileTime(file, nullptr, nullptr, &written);
+            DWORD count = 0;
+            WriteFile(file, noise.data(), static_cast<DWORD>(noise.size()), &count, nullptr);
+            SetFileTime(file, nullptr, nullptr, &written);
+            CloseHandle(file);
+        };
+        const ConvertState end = RunJob(Job({kRed, changing, kBlue}, output), recorder, threads);
+        if (end == ConvertState::Done) {
+            const std::vector<ImageStream> images = ImageStreams(ReadFileBytes(output));
+            ASSERT_EQ(images.size(), 3u);
+            EXPECT_TRUE(images[1].bytes == original) << "the page holds bytes that were never inspected";
+        } else {
+            EXPECT_EQ(end, ConvertState::Refused);
+            EXPECT_EQ(recorder.Last().item, 1);
+        }
+    }
+}
+
+}  // namespace
