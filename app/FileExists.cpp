@@ -1,7 +1,10 @@
 // Whether a path names anything on disk.
 #include "FileExists.h"
 
+#include "SystemPath.h"
+
 BOOL FileExists(LPCTSTR pszPath)
 {
-    return ::GetFileAttributesA(pszPath) != INVALID_FILE_ATTRIBUTES;
+    // The wide call, so that an output past MAX_PATH still brings the replace question.
+    return PathAttributes(pszPath) != INVALID_FILE_ATTRIBUTES;
 }

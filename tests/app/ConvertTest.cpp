@@ -354,7 +354,7 @@ TEST(Convert, ClosingDuringASlowInspectionEndsTheRunThereWithThePagesWritten)
         ui.AddRows({FixturePath("red.jpg"), FixturePath("huge-progressive.jpg"), FixturePath("blue.jpg")});
         SetOutputPath(ui, output);
         ui.Click(IDC_CONVERT);
-        ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Converting... 1 page of 3 written."; }))
+        ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Page 1 of 3: red.jpg"; }))
             << ui.Text(IDC_STATUS);
         ui.CloseAndWait();
     }
