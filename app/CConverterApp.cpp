@@ -2,6 +2,8 @@
 #include "CConverterApp.h"
 
 #include "CMainDlg.h"
+#include "CommandLine.h"
+#include "SettingsFile.h"
 
 BEGIN_MESSAGE_MAP(CConverterApp, CWinApp)
     ON_COMMAND(ID_HELP, OnHelp)
@@ -17,6 +19,8 @@ BOOL CConverterApp::InitInstance()
     Enable3dControlsStatic();
     {
         CMainDlg dialog(nullptr);
+        dialog.m_strSettingsPath = DefaultSettingsPath();
+        dialog.m_startPaths = PathsFromCommandLine(::GetCommandLineW());
         m_pMainWnd = &dialog;
         dialog.DoModal();
         // The dialog object goes here, and with it the worker's thread; nothing may point at it after.

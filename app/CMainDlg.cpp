@@ -1,4 +1,5 @@
-// The main dialog's start, its system menu and About box, the minimised icon, and its end.
+// The main dialog's start, its system menu and About box, its size and place, the minimised icon,
+// and its end, however the window is closed.
 #include "CMainDlg.h"
 
 #include "CAboutDlg.h"
@@ -6,25 +7,48 @@
 #include "CPaintDC.h"
 #include "CWinApp.h"
 #include "ConvertMessages.h"
+#include "MainDlgMessages.h"
 #include "NameTexts.h"
+#include "SettingsFile.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
+    ON_MESSAGE(WM_CLOSE, OnClose)
+    ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+    ON_MESSAGE(WM_ENDSESSION, OnEndSession)
     ON_MESSAGE(WM_PAINT, OnPaint)
     ON_MESSAGE(WM_QUERYDRAGICON, OnQueryDragIcon)
+    ON_MESSAGE(WM_SIZE, OnSize)
+    ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfo)
     ON_MESSAGE(WM_DROPFILES, OnDropFiles)
+    ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
     ON_BN_CLICKED(IDC_ADD_FILES, OnAddFiles)
     ON_BN_CLICKED(IDC_CONVERT, OnConvert)
     ON_BN_CLICKED(IDC_SAVE_PDF, OnSaveToPdf)
+    ON_BN_CLICKED(IDC_PAGE_OPTIONS, OnPageOptions)
     ON_BN_CLICKED(IDC_DELETE_ALL, OnDeleteAll)
     ON_BN_CLICKED(IDC_SORT_FILES, OnSortFiles)
+    ON_BN_CLICKED(IDC_REMOVE, OnRemove)
+    ON_BN_CLICKED(IDC_MOVE_UP, OnMoveUp)
+    ON_BN_CLICKED(IDC_MOVE_DOWN, OnMoveDown)
+    ON_COMMAND(IDM_MOVE_TO_TOP, OnMoveToTop)
+    ON_COMMAND(IDM_MOVE_TO_BOTTOM, OnMoveToBottom)
+    ON_COMMAND(IDM_SELECT_ALL, OnSelectAll)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_FILE_LIST, OnListItemChanged)
+    ON_NOTIFY(RLN_ROWSCHANGED, IDC_FILE_LIST, OnListRowsChanged)
+    ON_MESSAGE(WM_REFRESH_COMMANDS, OnRefreshCommands)
     ON_MESSAGE(WM_CONVERT_EVENT, OnConvertEvent)
 END_MESSAGE_MAP()
 
 // LoadIcon gives the standard large size and a shared icon that nobody destroys.
 CMainDlg::CMainDlg(CWnd* pParent)
-    : CDialog(IDD_MAIN, pParent), m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
+    : CDialog(IDD_MAIN, pParent),
+      m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
+      m_minimumSize{0, 0},
+      m_bCommandsEnabled(TRUE),
+      m_bRefreshPosted(FALSE),
+      m_bSessionEnding(FALSE)
 {
 }
 
@@ -57,20 +81,73 @@ BOOL CMainDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
     DragAcceptFiles(TRUE);
 
-    SetDlgItemText(IDC_OUTPUT_PATH, "");  // empty: no output file chosen yet
+    m_settings = m_strSettingsPath.empty() ? Settings() : LoadSettings(m_strSettingsPath);
+    SetDlgItemText(IDC_OUTPUT_PATH, m_settings.outputPath.c_str());
     m_progress.SetWindowText("");
     m_list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-    RECT client;
-    m_list.GetClientRect(&client);
-    m_list.InsertColumn(0, "Path", LVCFMT_LEFT, client.right - client.left - 5);
-
-    // Said once, where a run's texts go later: no box to close before the first use.
-    if (::GetACP() != CP_UTF8)
-        SetDlgItemText(IDC_STATUS, kOldCodePageNotice);
+    m_list.SetUpColumns();
+    m_list.SetEmptyText("To start, add JPEG files with Add Files, or drop pictures or a folder of them here.");
 
     m_worker.SetWindow(m_hWnd);
     m_worker.StartThread();
+
+    SetUpLayout();
+    RestoreWindowPlace();
+    AddGivenPaths(m_startPaths);
+    ShowListStatus();
+    // Said once, in place of the list's count: no box to close before the first use.
+    if (::GetACP() != CP_UTF8)
+        SetDlgItemText(IDC_STATUS, kOldCodePageNotice);
+    UpdateCommands();
     return TRUE;
+}
+
+void CMainDlg::SetUpLayout()
+{
+    RECT window = {};
+    GetWindowRect(&window);
+    m_minimumSize = {window.right - window.left, window.bottom - window.top};
+
+    using L = CDynamicLayout;
+    m_layout.Start(m_hWnd);
+    for (int id : {IDC_ADD_FILES, IDC_REMOVE, IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_SAVE_PDF})
+        m_layout.Add(id, L::kLeft | L::kTop);
+    for (int id : {IDC_SORT_FILES, IDC_DELETE_ALL})
+        m_layout.Add(id, L::kRight | L::kTop);
+    m_layout.Add(IDC_OUTPUT_PATH, L::kLeft | L::kRight | L::kTop);
+    m_layout.Add(IDC_FILE_LIST, L::kLeft | L::kRight | L::kTop | L::kBottom);
+    for (int id : {IDC_PROGRESS, IDC_STATUS})
+        m_layout.Add(id, L::kLeft | L::kRight | L::kBottom);
+    m_layout.Add(IDC_PAGE_OPTIONS, L::kLeft | L::kBottom);
+    m_layout.Add(IDC_CONVERT, L::kRight | L::kBottom);
+}
+
+void CMainDlg::RestoreWindowPlace()
+{
+    const WindowPlace& place = m_settings.window;
+    // A place on a monitor that is no longer there, or smaller than the template, is not taken.
+    if (!place.known || !::MonitorFromRect(&place.normal, MONITOR_DEFAULTTONULL))
+        return;
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    ::GetWindowPlacement(m_hWnd, &placement);
+    placement.rcNormalPosition = place.normal;
+    placement.rcNormalPosition.right = std::max(place.normal.right, place.normal.left + m_minimumSize.cx);
+    placement.rcNormalPosition.bottom = std::max(place.normal.bottom, place.normal.top + m_minimumSize.cy);
+    placement.showCmd = place.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    ::SetWindowPlacement(m_hWnd, &placement);
+}
+
+void CMainDlg::RememberWindowPlace()
+{
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!::GetWindowPlacement(m_hWnd, &placement))
+        return;
+    m_settings.window.known = true;
+    m_settings.window.normal = placement.rcNormalPosition;
+    m_settings.window.maximized = placement.showCmd == SW_SHOWMAXIMIZED ||
+                                  (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
 }
 
 void CMainDlg::OnOK() {}
@@ -84,13 +161,60 @@ void CMainDlg::OnSysCommand(UINT nID, LPARAM lParam)
         about.DoModal();
         return;
     }
-    if (nID == SC_CLOSE) {
-        // Closing during a job: the run stops at once and finishes the PDF with the pages written.
-        if (m_runState != RunState::Idle)
-            m_worker.RequestStop();
-        EndDialog(IDOK);
-    }
+    // SC_CLOSE's default processing sends WM_CLOSE, where every way of closing meets.
     CDialog::OnSysCommand(nID, lParam);
+}
+
+void CMainDlg::OnClose()
+{
+    CloseWindow();
+}
+
+void CMainDlg::CloseWindow()
+{
+    // Closing during a job: the run ends after the page it is on, so that the PDF is finished with
+    // the pages written rather than cut off.
+    if (m_runState != RunState::Idle)
+        m_worker.RequestStop();
+    RememberWindowPlace();
+    if (!m_strSettingsPath.empty())
+        SaveSettings(m_settings, m_strSettingsPath);
+    EndDialog(IDOK);
+}
+
+LRESULT CMainDlg::OnQueryEndSession(WPARAM, LPARAM)
+{
+    // Nothing asks the user: a running job is stopped and its PDF finished when the session ends.
+    return TRUE;
+}
+
+LRESULT CMainDlg::OnEndSession(WPARAM wParam, LPARAM)
+{
+    if (!wParam)
+        return 0;
+    // The process may be ended as soon as this returns: the job's PDF must be finished here.
+    RememberWindowPlace();
+    if (!m_strSettingsPath.empty())
+        SaveSettings(m_settings, m_strSettingsPath);
+    m_bSessionEnding = TRUE;
+    if (m_runState != RunState::Idle) {
+        m_worker.RequestStop();
+        WaitForRunToEnd();
+    }
+    return 0;
+}
+
+void CMainDlg::WaitForRunToEnd()
+{
+    // The worker sends its reports to this thread and waits for each: they are answered here, and
+    // nothing else is handled meanwhile. The bound keeps a stuck run from holding the session up.
+    const DWORD kLongestWait = 10000;
+    const DWORD start = ::GetTickCount();
+    while (m_runState != RunState::Idle && ::GetTickCount() - start < kLongestWait) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_SENDMESSAGE);
+        MSG message;
+        ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
 }
 
 void CMainDlg::OnPaint()
@@ -114,4 +238,19 @@ void CMainDlg::OnPaint()
 HCURSOR CMainDlg::OnQueryDragIcon()
 {
     return static_cast<HCURSOR>(m_hIcon);
+}
+
+void CMainDlg::OnSize(UINT, LPARAM)
+{
+    m_layout.Apply();
+}
+
+LRESULT CMainDlg::OnGetMinMaxInfo(WPARAM, LPARAM lParam)
+{
+    // Asked for before the dialog knows its template's size, too.
+    if (m_minimumSize.cx > 0) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {m_minimumSize.cx, m_minimumSize.cy};
+    }
+    return 0;
 }

@@ -1,8 +1,9 @@
-// The output choice, and Convert and Stop: the job taken from the window and handed to the worker.
+// The output choice, the page options, and Convert and Stop: the job taken from the window.
 #include "CMainDlg.h"
 
 #include "AppMessageBox.h"
 #include "CFileDialogEx.h"
+#include "CPageOptionsDlg.h"
 #include "ConvertTexts.h"
 #include "FileExists.h"
 #include "NameTexts.h"
@@ -10,10 +11,15 @@
 
 void CMainDlg::OnSaveToPdf()
 {
-    static CString s_strOutputName("output.pdf");
+    // The last output's folder and name; "output.pdf" in the dialog's own choice of folder at first.
+    const std::string& last = m_settings.outputPath;
+    const size_t separator = last.find_last_of("\\/");
+    const std::string folder = separator == std::string::npos ? std::string() : last.substr(0, separator);
+    const std::string name = separator == std::string::npos ? std::string("output.pdf") : last.substr(separator + 1);
 
-    CFileDialogEx dialog(FALSE, "pdf", s_strOutputName, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+    CFileDialogEx dialog(FALSE, "pdf", name.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                          "PDF file (*.PDF)|*.pdf||", this);
+    dialog.SetInitialFolder(folder.c_str());
     if (dialog.DoModal() != IDOK) {
         ReportFileDialogFailure(dialog.GetError(), "Save", "The output file is unchanged.");
         return;
@@ -22,8 +28,15 @@ void CMainDlg::OnSaveToPdf()
         AfxMessageBox(UnusableNamesMessage(L"The output file was not set", dialog.GetUnusableNames()).c_str());
         return;
     }
-    s_strOutputName = dialog.GetFileName();
-    SetDlgItemText(IDC_OUTPUT_PATH, dialog.GetPathName());
+    m_settings.outputPath = static_cast<LPCTSTR>(dialog.GetPathName());
+    SetDlgItemText(IDC_OUTPUT_PATH, m_settings.outputPath.c_str());
+}
+
+void CMainDlg::OnPageOptions()
+{
+    CPageOptionsDlg dialog(m_settings.pageOptions, this);
+    if (dialog.DoModal() == IDOK)
+        m_settings.pageOptions = dialog.GetOptions();
 }
 
 void CMainDlg::OnConvert()
@@ -66,15 +79,10 @@ ConvertJob CMainDlg::JobFromWindow() const
     const int nRows = m_list.GetItemCount();
     job.paths.reserve(static_cast<size_t>(nRows));
     for (int nRow = 0; nRow < nRows; ++nRow)
-        job.paths.emplace_back(static_cast<LPCTSTR>(m_list.GetItemText(nRow, 0)));
+        job.paths.push_back(m_list.GetPath(nRow));
     CString output;
     GetDlgItemText(IDC_OUTPUT_PATH, output);
     job.outputPath = static_cast<LPCTSTR>(output);
+    job.options = m_settings.pageOptions;
     return job;
-}
-
-void CMainDlg::EnableCommandButtons(BOOL bEnable)
-{
-    for (int id : {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_SORT_FILES, IDC_DELETE_ALL})
-        ::EnableWindow(::GetDlgItem(m_hWnd, id), bEnable);
 }

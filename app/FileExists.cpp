@@ -5,5 +5,6 @@
 
 BOOL FileExists(LPCTSTR pszPath)
 {
+    // The wide call, so that an output past MAX_PATH still brings the replace question.
     return PathAttributes(pszPath) != INVALID_FILE_ATTRIBUTES;
 }

@@ -149,7 +149,27 @@ echo "$single" | figure ms | awk -v n="${#photos[@]}" -v copy="$cat_med" -v img=
 }'
 
 echo
+echo "== The command line: quillbay-cli on the same batch, the whole process, $runs runs =="
+cli=$(realpath "$build/cli/quillbay-cli.exe")
+: >"$out/cli.txt"
+for _ in $(seq "$runs"); do
+  rm -f "$out/cli.pdf"
+  /usr/bin/time -f "%e %M" -o "$out/time.txt" wine "$cli" --quiet -o "$(winpath "$out")\\cli.pdf" "$(winpath "$batch")" \
+    </dev/null >/dev/null 2>"$out/cli-errors.txt" ||
+    { echo "quillbay-cli failed: $(tr -d '\r' <"$out/cli-errors.txt")" >&2; exit 1; }
+  cat "$out/time.txt" >>"$out/cli.txt"
+done
+read -r cli_min cli_med < <(cut -d' ' -f1 "$out/cli.txt" | min_median)
+cli_kib=$(cut -d' ' -f2 "$out/cli.txt" | sort -g | tail -n 1)
+printf '%-26s %9s %9s   %s\n' "" "min s" "median s" "peak memory" \
+  "img2pdf" "$img_min" "$img_med" "$(mib "$img_kib") resident" \
+  "quillbay-cli" "$cli_min" "$cli_med" "$(mib "$cli_kib") resident, Wine's start included"
+[ "$(qpdf --show-npages "$out/cli.pdf")" = "${#photos[@]}" ] || { echo "quillbay-cli's PDF lacks pages" >&2; exit 1; }
+"$(dirname "$0")/check_pdf.py" "$out/cli.pdf" "${photos[@]}"
+
+echo
 echo "ratio quillbay/img2pdf $(ratio "$q_med" "$img_med")"
 echo "ratio inspection/full-decode $inspection_ratio"
 echo "peak quillbay MiB $peak"
 echo "ratio progressive quillbay/img2pdf $(ratio "$pq_med" "$pimg_med")"
+echo "ratio cli/img2pdf $(ratio "$cli_med" "$img_med")"

@@ -4,6 +4,7 @@
 
 #include "CClientDC.h"
 #include "CImageList.h"
+#include "ListRows.h"
 #include "ScopedBitmap.h"
 
 namespace {
@@ -23,6 +24,10 @@ BEGIN_MESSAGE_MAP(CReorderListCtrl, CListCtrl)
     ON_MESSAGE(WM_MOUSEMOVE, OnMouseMove)
     ON_MESSAGE(WM_LBUTTONUP, OnLButtonUp)
     ON_MESSAGE(WM_TIMER, OnTimer)
+    ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
+    ON_MESSAGE(WM_CAPTURECHANGED, OnCaptureChanged)
+    ON_MESSAGE(WM_CANCELMODE, OnCancelMode)
 END_MESSAGE_MAP()
 
 CReorderListCtrl::CReorderListCtrl()
@@ -31,7 +36,8 @@ CReorderListCtrl::CReorderListCtrl()
       m_nLitRowState(0),
       m_dwStyleBeforeDrag(0),
       m_nScrollDirection(0),
-      m_nScrollTimer(0)
+      m_nScrollTimer(0),
+      m_bEditable(TRUE)
 {
 }
 
@@ -45,6 +51,8 @@ CReorderListCtrl::~CReorderListCtrl()
 void CReorderListCtrl::OnBeginDrag(NMHDR* pNotify, LRESULT* pResult)
 {
     *pResult = 0;
+    if (!m_bEditable)
+        return;
     m_nLitRow = -1;
     m_nLitRowState = 0;
     // A drop before any row is marked in this drag leaves the rows where they are.
@@ -232,12 +240,146 @@ void CReorderListCtrl::OnLButtonUp(UINT nFlags, POINT point)
 {
     // The capture brings the release here wherever the cursor is.
     if (m_pRowsImage) {
-        StopAutoScroll();
-        ::ReleaseCapture();
-        EndDragImage();
+        EndDrag();
         MoveRowsToTarget();
     }
     CListCtrl::OnLButtonUp(nFlags, point);
+}
+
+void CReorderListCtrl::EndDrag()
+{
+    StopAutoScroll();
+    // The image goes first, so that the capture's release below is not taken for a lost capture.
+    EndDragImage();
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+}
+
+void CReorderListCtrl::CancelDrag()
+{
+    EndDrag();
+    RestoreLitRow();
+    RestoreStyle();
+    Invalidate();
+}
+
+LRESULT CReorderListCtrl::OnCaptureChanged(WPARAM, LPARAM lParam)
+{
+    // Alt+Tab, a box that opens, another window taking the mouse: the drag cannot see its release.
+    if (m_pRowsImage && reinterpret_cast<HWND>(lParam) != m_hWnd)
+        CancelDrag();
+    return Default();
+}
+
+void CReorderListCtrl::OnCancelMode()
+{
+    if (m_pRowsImage)
+        CancelDrag();
+    Default();
+}
+
+LRESULT CReorderListCtrl::OnGetDlgCode(WPARAM, LPARAM)
+{
+    // During a drag Escape must reach the list, not the dialog's Cancel.
+    LRESULT code = Default();
+    return m_pRowsImage ? code | DLGC_WANTALLKEYS : code;
+}
+
+void CReorderListCtrl::OnKeyDown(UINT nChar, LPARAM)
+{
+    if (m_pRowsImage) {
+        if (nChar == VK_ESCAPE)
+            CancelDrag();
+        return;
+    }
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    const bool otherModifier = ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_MENU) < 0;
+    if (control && !otherModifier) {
+        switch (nChar) {
+        case VK_UP:
+            MoveSelectedRows(RowMove::Up);
+            return;
+        case VK_DOWN:
+            MoveSelectedRows(RowMove::Down);
+            return;
+        case VK_HOME:
+            MoveSelectedRows(RowMove::ToTop);
+            return;
+        case VK_END:
+            MoveSelectedRows(RowMove::ToBottom);
+            return;
+        case 'A':
+            SelectAllRows();
+            return;
+        default:
+            break;
+        }
+    }
+    if (nChar == VK_DELETE && !control && !otherModifier) {
+        RemoveSelectedRows();
+        return;
+    }
+    Default();
+}
+
+BOOL CReorderListCtrl::MoveSelectedRows(RowMove move)
+{
+    const int count = GetItemCount();
+    if (!m_bEditable || m_pRowsImage || GetSelectedCount() == 0)
+        return FALSE;
+    std::vector<bool> selected(static_cast<size_t>(count));
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row != -1; row = GetNextItem(row, LVNI_SELECTED))
+        selected[static_cast<size_t>(row)] = true;
+    std::vector<int> order = PlanRowMove(selected, move);
+    bool moved = false;
+    for (int row = 0; row < count; ++row)
+        moved = moved || order[static_cast<size_t>(row)] != row;
+    if (!moved)
+        return FALSE;
+
+    SendMessage(WM_SETREDRAW, FALSE);
+    ReorderRows(*this, order);
+    SendMessage(WM_SETREDRAW, TRUE);
+    Invalidate();
+    // The far end last, so that the near end, the one moved towards, is what stays in view.
+    const bool upwards = move == RowMove::Up || move == RowMove::ToTop;
+    int firstSelected = GetNextItem(-1, LVNI_SELECTED);
+    int lastSelected = firstSelected;
+    for (int row = firstSelected; row != -1; row = GetNextItem(row, LVNI_SELECTED))
+        lastSelected = row;
+    EnsureVisible(upwards ? lastSelected : firstSelected, FALSE);
+    EnsureVisible(upwards ? firstSelected : lastSelected, FALSE);
+    NotifyRowsChanged();
+    return TRUE;
+}
+
+BOOL CReorderListCtrl::RemoveSelectedRows()
+{
+    if (!m_bEditable || m_pRowsImage || GetSelectedCount() == 0)
+        return FALSE;
+    int next = -1;
+    SendMessage(WM_SETREDRAW, FALSE);
+    for (int row = GetItemCount() - 1; row >= 0; --row) {
+        if (GetItemState(row, LVIS_SELECTED)) {
+            DeleteItem(row);
+            next = row;
+        }
+    }
+    SendMessage(WM_SETREDRAW, TRUE);
+    Invalidate();
+    const int count = GetItemCount();
+    if (count > 0) {
+        next = next < count ? next : count - 1;
+        SetItemState(next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EnsureVisible(next, FALSE);
+    }
+    NotifyRowsChanged();
+    return TRUE;
+}
+
+void CReorderListCtrl::SelectAllRows()
+{
+    SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
 }
 
 void CReorderListCtrl::EndDragImage()
@@ -270,6 +412,16 @@ void CReorderListCtrl::MoveRowsToTarget()
         MoveRow(row, columns, entry);
     }
     RestoreStyle();
+    NotifyRowsChanged();
+}
+
+void CReorderListCtrl::NotifyRowsChanged()
+{
+    NMHDR notify = {};
+    notify.hwndFrom = m_hWnd;
+    notify.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    notify.code = RLN_ROWSCHANGED;
+    ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, notify.idFrom, reinterpret_cast<LPARAM>(&notify));
 }
 
 // Copies the row to m_nTargetRow, deletes the original, and corrects the later dragged indexes.

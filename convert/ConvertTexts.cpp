@@ -1,6 +1,8 @@
 // Every text a user reads about a conversion, in one place.
 #include "ConvertTexts.h"
 
+#include "ByteSizeText.h"
+
 #include "ConvertJob.h"
 
 namespace {
@@ -95,4 +97,16 @@ std::string StateText(const ConvertEvent& event)
         return ProblemText(event.problem, event.path);
     }
     return std::string();
+}
+
+std::string PageText(const ConvertEvent& event)
+{
+    const size_t separator = event.path.find_last_of("\\/");
+    const std::string name = separator == std::string::npos ? event.path : event.path.substr(separator + 1);
+    return "Page " + std::to_string(event.item + 1) + " of " + std::to_string(event.total) + ": " + name;
+}
+
+std::string DoneText(const ConvertEvent& event)
+{
+    return "Done: " + Quoted(event.path) + ", " + Pages(event.pagesWritten) + ", " + ByteSizeText(event.outputBytes) + ".";
 }

@@ -11,3 +11,8 @@ std::string ProblemText(ConvertProblem problem, const std::string& path);
 
 // One line for a state of the stream: what happened and, at the end, what became of the PDF.
 std::string StateText(const ConvertEvent& event);
+
+// The window's line while a run goes on: "Page 3 of 10: holiday.jpg" (Page only).
+std::string PageText(const ConvertEvent& event);
+// The window's line after success: the PDF's name, its page count and its size (Done only).
+std::string DoneText(const ConvertEvent& event);

@@ -1,4 +1,5 @@
-// The application's message box: owned by the main window, captioned with the application's title.
+// The application's message box: owned by the main window, centred on it, captioned with the
+// application's title.
 #pragma once
 #include <windows.h>
 

@@ -152,7 +152,13 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
     if (!notify)
         return FALSE;
     CWnd* child = FromHandlePermanent(notify->hwndFrom);
-    return child && child != this && child->OnChildNotify(notify, pResult);
+    if (child && child != this && child->OnChildNotify(notify, pResult))
+        return TRUE;
+    const MessageMapEntry* entry = FindMessageEntry(MessageKind::Notify, notify->code, static_cast<UINT>(notify->idFrom));
+    if (!entry)
+        return FALSE;
+    *pResult = entry->call(*this, 0, lParam);
+    return TRUE;
 }
 
 BOOL CWnd::OnChildNotify(NMHDR* pNotify, LRESULT* pResult)

@@ -86,7 +86,8 @@ protected:
 
     // WM_COMMAND: this object's map, then the application object's map. TRUE when handled.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
-    // WM_NOTIFY: handed back to the sending control's object (reflection). TRUE when handled.
+    // WM_NOTIFY: handed back to the sending control's object (reflection), else this object's
+    // ON_NOTIFY. TRUE when handled.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // A notification handed back from the parent; TRUE when this object's map handled it.
     BOOL OnChildNotify(NMHDR* pNotify, LRESULT* pResult);

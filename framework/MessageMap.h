@@ -23,8 +23,9 @@
 //     HCURSOR ()                 neither; the handle is the result (WM_QUERYDRAGICON)
 //     BOOL (CDC*)                wParam as a device context, lent for the call (WM_ERASEBKGND)
 //
-// Commands take void (); reflected notifications take void (NMHDR*, LRESULT* pResult), *pResult
-// starting at 0. A handler that wants the default processing as well calls Default() (or the base
+// Commands take void (); notifications, reflected or from a child, take void (NMHDR*, LRESULT* pResult),
+// *pResult starting at 0. A child's notification goes to the child's own map first (reflection), and
+// to its parent's ON_NOTIFY only when the child does not handle it. A handler that wants the default processing as well calls Default() (or the base
 // class's On... function, which does the same).
 #pragma once
 #include <windows.h>
@@ -40,6 +41,7 @@ enum class MessageKind : unsigned char {
     Message,          // a window message
     Command,          // WM_COMMAND with one notification code from one control or command id
     ReflectedNotify,  // WM_NOTIFY that the parent handed back to the control that sent it
+    Notify,           // WM_NOTIFY with one code from one child control id
 };
 
 using MessageHandlerCall = LRESULT (*)(CCmdTarget& target, WPARAM wParam, LPARAM lParam);
@@ -56,6 +58,8 @@ struct MessageMapEntry {
     static constexpr MessageMapEntry ForCommand(UINT code, UINT id);
     template <auto Handler>
     static constexpr MessageMapEntry ForReflectedNotify(UINT code);
+    template <auto Handler>
+    static constexpr MessageMapEntry ForNotify(UINT code, UINT id);
     static constexpr MessageMapEntry End() { return {MessageKind::End, 0, 0, nullptr}; }
 };
 
@@ -189,6 +193,14 @@ constexpr MessageMapEntry MessageMapEntry::ForReflectedNotify(UINT code)
     return {MessageKind::ReflectedNotify, code, 0, &message_map_detail::Call<Handler>::Run};
 }
 
+template <auto Handler>
+constexpr MessageMapEntry MessageMapEntry::ForNotify(UINT code, UINT id)
+{
+    static_assert(message_map_detail::IsNotifyHandler<decltype(Handler)>::value,
+                  "a notification handler is void (NMHDR*, LRESULT*)");
+    return {MessageKind::Notify, code, id, &message_map_detail::Call<Handler>::Run};
+}
+
 // In the class declaration.
 #define DECLARE_MESSAGE_MAP()                          \
 protected:                                             \
@@ -207,6 +219,7 @@ protected:                                             \
 #define ON_COMMAND(id, handler) MessageMapEntry::ForCommand<&ThisClass::handler>(0, id),
 #define ON_BN_CLICKED(id, handler) MessageMapEntry::ForCommand<&ThisClass::handler>(BN_CLICKED, id),
 #define ON_NOTIFY_REFLECT(code, handler) MessageMapEntry::ForReflectedNotify<&ThisClass::handler>(code),
+#define ON_NOTIFY(code, id, handler) MessageMapEntry::ForNotify<&ThisClass::handler>(code, id),
 
 #define END_MESSAGE_MAP()                                                           \
             MessageMapEntry::End()                                                  \

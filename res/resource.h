@@ -7,6 +7,7 @@
 #define IDD_MAIN 102
 #define IDD_PAGE_OPTIONS 103
 #define IDR_MAINFRAME 128
+#define IDR_FILE_LIST_MENU 129
 
 #define IDC_FILE_LIST 1000
 #define IDC_CONVERT 1001
@@ -17,6 +18,15 @@
 #define IDC_OUTPUT_PATH 1006
 #define IDC_STATUS 1007
 #define IDC_SORT_FILES 1008
+#define IDC_REMOVE 1009
+#define IDC_MOVE_UP 1010
+#define IDC_MOVE_DOWN 1011
+#define IDC_PAGE_OPTIONS 1012
+
+// Commands of the file list's context menu beside the buttons' own.
+#define IDM_MOVE_TO_TOP 1013
+#define IDM_MOVE_TO_BOTTOM 1014
+#define IDM_SELECT_ALL 1015
 
 // The Page Options dialog's controls.
 #define IDC_PAGE_ORIENTATION 1100

@@ -18,10 +18,10 @@ qb_choose_output "$output"
 window_shot=$QB_OUT/main-window.png
 qb_shot_window "$window_shot"
 qb_click_control "$IDC_CONVERT"
-qb_wait_box "OK" 120
+qb_wait_done_box "$output" ${#names[@]} 120
 status=$(qb_text "$IDC_STATUS")
 screen_shot=$(qb_shot converted)
-qb_answer_box 1
+qb_answer_box 7  # No: the demo does not open the PDF
 qb_close_window
 qb_wait_exit 15
 qb_check_pdf "$output" "${names[@]/#/$pictures/}"
@@ -29,4 +29,4 @@ qb_check_pdf "$output" "${names[@]/#/$pictures/}"
 echo "Quillbay says: $status"
 echo "PDF (${#names[@]} pages):     $output"
 echo "Screenshot of the window:    $window_shot"
-echo "Screenshot at the \"OK\" box:  $screen_shot"
+echo "Screenshot at the end:       $screen_shot"

@@ -21,7 +21,8 @@
 
 namespace {
 
-const int kCommandButtons[] = {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_SORT_FILES, IDC_DELETE_ALL};
+// The buttons a run switches off that do not depend on the list's rows or selection.
+const int kCommandButtons[] = {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_PAGE_OPTIONS};
 
 bool CommandButtonsEnabled(const DialogThread& ui, bool enabled)
 {
@@ -85,8 +86,8 @@ TEST(Convert, WithAnEmptyListOnlyBeeps)
     ui.Click(IDC_CONVERT);
     ui.Sync();
     EXPECT_TRUE(ui.Popups().empty());
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
-    EXPECT_EQ(ui.Text(IDC_STATUS), "");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
+    EXPECT_EQ(ui.Text(IDC_STATUS), "No pictures in the list.");
     EXPECT_TRUE(CommandButtonsEnabled(ui, true));
 }
 
@@ -94,6 +95,7 @@ TEST(Convert, WithoutAnOutputPathAsksForOne)
 {
     DialogThread ui;
     ui.AddRows({FixturePath("red.jpg")});
+    const std::string statusBefore = ui.Text(IDC_STATUS);
     ui.Click(IDC_CONVERT);
     HWND box = ui.WaitForPopup();
     ASSERT_NE(box, nullptr);
@@ -102,8 +104,8 @@ TEST(Convert, WithoutAnOutputPathAsksForOne)
     EXPECT_EQ(BoxIcon(box), LoadIconA(nullptr, IDI_EXCLAMATION));
     PressButton(box, IDOK);
     ASSERT_TRUE(ui.WaitUntilNoPopup());
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
-    EXPECT_EQ(ui.Text(IDC_STATUS), "");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
+    EXPECT_EQ(ui.Text(IDC_STATUS), statusBefore);
     EXPECT_EQ(ui.RowCount(), 1);
 }
 
@@ -115,6 +117,7 @@ TEST(Convert, NoToTheReplaceQuestionLeavesTheFileAndStartsNothing)
     DialogThread ui;
     ui.AddRows({FixturePath("red.jpg")});
     SetOutputPath(ui, output);
+    const std::string statusBefore = ui.Text(IDC_STATUS);
 
     ui.Click(IDC_CONVERT);
     HWND box = ui.WaitForPopup();
@@ -126,8 +129,8 @@ TEST(Convert, NoToTheReplaceQuestionLeavesTheFileAndStartsNothing)
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ui.Sync();
     EXPECT_EQ(ReadFileBytes(output), "the user's old file");
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
-    EXPECT_EQ(ui.Text(IDC_STATUS), "");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
+    EXPECT_EQ(ui.Text(IDC_STATUS), statusBefore);
     EXPECT_TRUE(CommandButtonsEnabled(ui, true));
 }
 
@@ -148,13 +151,15 @@ TEST(Convert, YesReplacesTheFileAndACompletedJobEndsWithOkAndAnEmptiedList)
 
     HWND ok = ui.WaitForPopup();
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(BoxText(ok), "OK");
-    EXPECT_EQ(BoxIcon(ok), LoadIconA(nullptr, IDI_EXCLAMATION));
+    const std::string done = "Done: \"" + output + "\", 3 pages, ";
+    EXPECT_EQ(BoxText(ok).rfind(done, 0), 0u) << BoxText(ok);
+    EXPECT_NE(BoxText(ok).find("Do you want to open the PDF now?"), std::string::npos) << BoxText(ok);
+    EXPECT_EQ(BoxIcon(ok), LoadIconA(nullptr, IDI_ASTERISK));
     // The buttons are back before the box shows; the rows go only once the user has seen it.
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 3);
-    EXPECT_EQ(ui.Text(IDC_STATUS), "Done: 3 pages written to \"" + output + "\".");
-    PressButton(ok, IDOK);
+    EXPECT_EQ(ui.Text(IDC_STATUS).rfind(done, 0), 0u) << ui.Text(IDC_STATUS);
+    PressButton(ok, IDNO);
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_EQ(ui.RowCount(), 0);
@@ -178,26 +183,26 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     SetOutputPath(ui, output);
 
     Face converting = PressConvertAndLook(ui);
-    EXPECT_EQ(converting.label, "Stop");
+    EXPECT_EQ(converting.label, "S&top");
     EXPECT_FALSE(converting.buttonsEnabled);
     EXPECT_TRUE(converting.busy);
     EXPECT_TRUE(IsWindowEnabled(ui.Item(IDC_CONVERT)));
 
     // A drop is still taken while the job runs; the job keeps the count it started with.
     std::string dropped = FixturePath("blue.jpg");
-    ui.Run([&](CMainDlg& dialog) { dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), dropped.c_str()); });
+    ui.Run([&](CMainDlg& dialog) { dialog.m_list.AddFile(dropped); });
 
     Face stopping = PressConvertAndLook(ui);
-    EXPECT_EQ(stopping.label, "Convert");
+    EXPECT_EQ(stopping.label, "&Convert");
     EXPECT_FALSE(stopping.buttonsEnabled);
     Face stillStopping = PressConvertAndLook(ui);  // pressed again: still stopping, no new job
-    EXPECT_EQ(stillStopping.label, "Convert");
+    EXPECT_EQ(stillStopping.label, "&Convert");
     EXPECT_FALSE(stillStopping.buttonsEnabled);
 
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_TRUE(ui.Popups().empty());
     EXPECT_EQ(ui.Text(IDC_STATUS).rfind("Stopped. The PDF holds the first ", 0), 0u) << ui.Text(IDC_STATUS);
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 301);
     EXPECT_EQ(QpdfFaults(output), "");
     int pages = PageCount(output);
@@ -217,9 +222,20 @@ TEST(Convert, AFailedJobKeepsTheListAndNamesThePicture)
     ui.Click(IDC_CONVERT);
     const std::string named = "\"" + bad + "\"";
     ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind(named, 0) == 0; })) << ui.Text(IDC_STATUS);
+    // A box says the same, with the refused picture's row selected and in view behind it.
+    HWND box = ui.WaitForPopup();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(BoxText(box), ui.Text(IDC_STATUS));
+    std::vector<UINT> selected;
+    ui.Run([&](CMainDlg& dialog) {
+        for (int row = 0; row < 3; ++row)
+            selected.push_back(dialog.m_list.GetItemState(row, LVIS_SELECTED));
+    });
+    EXPECT_EQ(selected, (std::vector<UINT>{0, LVIS_SELECTED, 0}));
+    PressButton(box, IDOK);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
     ASSERT_TRUE(WaitUntilIdle(ui));
-    EXPECT_TRUE(ui.Popups().empty());
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 3);
     EXPECT_EQ(QpdfFaults(output), "");
     EXPECT_EQ(PageCount(output), 1);
@@ -240,6 +256,9 @@ TEST(Convert, YesDeletesNothingAndAJobThatFailsOnItsFirstPictureKeepsTheOldFile)
     PressButton(question, IDYES);
     ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).find("No PDF was written.") != std::string::npos; }))
         << ui.Text(IDC_STATUS);
+    ASSERT_TRUE(WaitUntil([&] { return ui.Popups().size() == 1 && BoxText(ui.Popups()[0]) == ui.Text(IDC_STATUS); }));
+    PressButton(ui.Popups()[0], IDOK);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_EQ(ReadFileBytes(output), "the user's old file");
     EXPECT_EQ(ui.RowCount(), 2);
@@ -261,7 +280,7 @@ TEST(Convert, AnOutputThatIsOneOfThePicturesIsRefusedWithABoxThatSaysSo)
     PressButton(box, IDOK);
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ui.Sync();
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_TRUE(CommandButtonsEnabled(ui, true));
     EXPECT_EQ(ReadFileBytes(picture), ReadFileBytes(FixturePath("red.jpg")));
 }
@@ -279,21 +298,21 @@ TEST(Convert, AConvertPressedWhileTheEndIsReportedRunsItsJob)
     ui.Click(IDC_CONVERT);
     HWND ok = ui.WaitForPopup();
     ASSERT_NE(ok, nullptr);
-    ASSERT_EQ(BoxText(ok), "OK");
+    ASSERT_EQ(BoxText(ok).rfind("Done: ", 0), 0u) << BoxText(ok);
     Face started{};
     ui.Run([&](CMainDlg& dialog) {
         dialog.SetDlgItemText(IDC_OUTPUT_PATH, second.c_str());
-        dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), FixturePath("blue.jpg").c_str());
+        dialog.m_list.AddFile(FixturePath("blue.jpg"));
     });
     started = PressConvertAndLook(ui);
-    EXPECT_EQ(started.label, "Stop");
-    PressButton(ok, IDOK);
+    EXPECT_EQ(started.label, "S&top");
+    PressButton(ok, IDNO);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(ok); }));
 
     HWND secondOk = ui.WaitForPopup();
     ASSERT_NE(secondOk, nullptr);
-    EXPECT_EQ(BoxText(secondOk), "OK");
-    PressButton(secondOk, IDOK);
+    EXPECT_EQ(BoxText(secondOk).rfind("Done: ", 0), 0u) << BoxText(secondOk);
+    PressButton(secondOk, IDNO);
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_EQ(PageSizes(first), (std::vector<std::string>{"40x30"}));
@@ -335,7 +354,7 @@ TEST(Convert, ClosingDuringASlowInspectionEndsTheRunThereWithThePagesWritten)
         ui.AddRows({FixturePath("red.jpg"), FixturePath("huge-progressive.jpg"), FixturePath("blue.jpg")});
         SetOutputPath(ui, output);
         ui.Click(IDC_CONVERT);
-        ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Converting... 1 page of 3 written."; }))
+        ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Page 1 of 3: red.jpg"; }))
             << ui.Text(IDC_STATUS);
         ui.CloseAndWait();
     }
@@ -345,6 +364,26 @@ TEST(Convert, ClosingDuringASlowInspectionEndsTheRunThereWithThePagesWritten)
     EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left: " << found.cFileName;
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
+}
+
+TEST(Convert, TheEndOfTheSessionDuringAJobFinishesItsPdfBeforeTheHandlerReturns)
+{
+    TempDir dir;
+    std::string output = dir.Path("session.pdf");
+    DialogThread ui;
+    ui.AddRows(std::vector<std::string>(300, FixturePath("red-800x600.jpg")));
+    SetOutputPath(ui, output);
+    ASSERT_TRUE(PressConvertAndLook(ui).busy);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(ui.Item(IDC_PROGRESS), PBM_GETPOS, 0, 0) > 0; }));
+
+    EXPECT_TRUE(SendMessageA(ui.Dialog(), WM_QUERYENDSESSION, 0, 0)) << "the session may end";
+    // The system may end the process as soon as this returns: the PDF must be whole by then.
+    SendMessageA(ui.Dialog(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(QpdfFaults(output), "");
+    int pages = PageCount(output);
+    EXPECT_GE(pages, 1);
+    EXPECT_LT(pages, 300);
+    EXPECT_TRUE(ui.Popups().empty()) << "no box waits for a user who is gone";
 }
 
 TEST(SaveToPdf, ProposesOutputPdfThenTheLastNameAndShowsTheChosenPath)

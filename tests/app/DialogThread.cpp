@@ -29,7 +29,7 @@ std::vector<HWND> PopupsOf(DWORD threadId, HWND mainDialog)
 
 }  // namespace
 
-DialogThread::DialogThread()
+DialogThread::DialogThread(DialogStart start) : m_start(std::move(start))
 {
     m_hReady = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     m_hThread = CreateThread(nullptr, 0, &DialogThread::ThreadMain, this, 0, &m_threadId);
@@ -61,6 +61,8 @@ DWORD WINAPI DialogThread::ThreadMain(LPVOID parameter)
     SetWindowLongPtrA(self->m_hRunner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     {
         CMainDlg dialog;
+        dialog.m_strSettingsPath = self->m_start.settingsPath;
+        dialog.m_startPaths = self->m_start.startPaths;
         self->m_pDialog = &dialog;
         AfxGetApp()->m_pMainWnd = &dialog;
         // Handled by the dialog's own loop, so the window exists by then.
@@ -96,7 +98,7 @@ LRESULT CALLBACK DialogThread::RunnerProc(HWND hWnd, UINT message, WPARAM wParam
     }
 }
 
-void DialogThread::Run(const std::function<void(CMainDlg&)>& fn)
+void DialogThread::Run(const std::function<void(CMainDlg&)>& fn) const
 {
     SendMessageA(m_hRunner, WM_RUN_SENT, 0, reinterpret_cast<LPARAM>(&fn));
 }
@@ -149,14 +151,7 @@ int DialogThread::RowCount() const
 std::vector<std::string> DialogThread::Rows() const
 {
     std::vector<std::string> rows;
-    for (int row = 0; row < RowCount(); ++row) {
-        char text[2048] = {};
-        LVITEMA item = {};
-        item.pszText = text;
-        item.cchTextMax = sizeof text - 1;
-        SendMessageA(Item(IDC_FILE_LIST), LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-        rows.push_back(text);
-    }
+    Run([&](CMainDlg& dialog) { rows = dialog.m_list.GetPaths(); });
     return rows;
 }
 
@@ -166,7 +161,7 @@ void DialogThread::AddRows(const std::vector<std::string>& paths)
         // Wine's list view repaints on every insert while redrawing is on (about 50 ms a row here).
         dialog.m_list.SendMessage(WM_SETREDRAW, FALSE);
         for (const std::string& path : paths)
-            dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), path.c_str());
+            dialog.m_list.AddFile(path);
         dialog.m_list.SendMessage(WM_SETREDRAW, TRUE);
         dialog.m_list.Invalidate();
     });

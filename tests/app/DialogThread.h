@@ -11,10 +11,16 @@
 
 class CMainDlg;
 
+// What the program hands the dialog before it opens.
+struct DialogStart {
+    std::string settingsPath;             // empty: the dialog reads and writes no settings
+    std::vector<std::string> startPaths;  // as if given on the command line
+};
+
 class DialogThread {
 public:
     // Returns once the dialog's window exists.
-    DialogThread();
+    explicit DialogThread(DialogStart start = {});
     // Closes the dialog if it is still open and waits until its object is gone.
     ~DialogThread();
     DialogThread(const DialogThread&) = delete;
@@ -26,7 +32,7 @@ public:
 
     // Runs fn on the dialog's thread and waits for it; fn may use the dialog object. fn must not
     // open anything modal: use Post for what does.
-    void Run(const std::function<void(CMainDlg&)>& fn);
+    void Run(const std::function<void(CMainDlg&)>& fn) const;
     // Runs fn on the dialog's thread without waiting.
     void Post(std::function<void(CMainDlg&)> fn);
     // Waits until the dialog's thread has handled everything posted to it so far; inside a box
@@ -43,7 +49,9 @@ public:
     // The text of a control of the dialog.
     std::string Text(int id) const;
     int RowCount() const;
+    // The paths the rows stand for, in order.
     std::vector<std::string> Rows() const;
+    // Rows as the list makes them for files, whether or not the files are there.
     void AddRows(const std::vector<std::string>& paths);
 
     // The dialog-class windows of the dialog's thread other than the main dialog, showing now.
@@ -58,6 +66,7 @@ private:
     static DWORD WINAPI ThreadMain(LPVOID parameter);
     static LRESULT CALLBACK RunnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    DialogStart m_start;
     HANDLE m_hThread = nullptr;
     DWORD m_threadId = 0;
     HANDLE m_hReady = nullptr;

@@ -1,7 +1,11 @@
-// The commands that build the file list: the name test, drops, Sort Files and Delete All.
+// The commands that build the file list: the name test, drops, Sort Files, Delete All, and the
+// keys, buttons and menu commands that remove and move rows, over selections of none, one and several.
 #include "CMainDlg.h"
 #include "DialogThread.h"
+#include "FileBytes.h"
 #include "SystemPath.h"
+#include "TempDir.h"
+#include "WideFiles.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -71,168 +75,327 @@ HDROP MakeDrop(const std::vector<std::string>& names)
     return MakeDrop(wide);
 }
 
-TEST(FileList, DropAppendsTheJpegNamesInDropOrderAndKeepsLongNamesWhole)
+// Files of a few bytes each, so that the list's sizes and the status line's total can be checked.
+std::vector<std::string> MakeFiles(const TempDir& dir, const std::vector<std::string>& names)
 {
+    std::vector<std::string> paths;
+    for (const std::string& name : names) {
+        paths.push_back(dir.Path(name));
+        WriteFileBytes(paths.back(), std::string(1000, 'x'));
+    }
+    return paths;
+}
+
+TEST(FileList, DropAppendsJpegFilesAndFoldersInOrderAndSaysWhatItPassedOver)
+{
+    TempDir dir;
+    std::vector<std::string> files = MakeFiles(dir, {"one.JPG", "three.Jpeg", "two.txt", "photo.jpg.txt"});
+    CreateDirectoryA(dir.Path("album").c_str(), nullptr);
+    std::vector<std::string> album = MakeFiles(dir, {"album\\page10.jpg", "album\\Page2.jpg", "album\\notes.txt"});
+
     DialogThread ui;
     ui.AddRows({"C:\\already\\there.jpg"});
-    std::string longName = "C:\\" + std::string(150, 'd') + "\\" + std::string(200, 'n') + ".jpg";
-    ASSERT_GT(longName.size(), static_cast<size_t>(MAX_PATH));
-    std::vector<std::string> dropped = {
-        "C:\\drop\\one.JPG", "C:\\drop\\two.txt",    "C:\\drop\\three.Jpeg", "C:\\drop\\photo.jpg.txt",
-        "C:\\drop\\noext",   "C:\\pics.jpg\\readme", "C:\\drop\\x.jpg",      longName,
-        "C:\\drop\\four.jfif", "C:\\drop\\one.JPG",  "C:\\Фото\\写真 \xF0\x9F\x93\xB7.jpg",
-    };
+    std::vector<std::string> dropped = {files[0], files[2], files[1], dir.Path("album"), files[3],
+                                        dir.Path("gone.jpg"), files[0]};
     PostMessageA(ui.Dialog(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(dropped)), 0);
     ui.Sync();
 
-    std::vector<std::string> expected = {"C:\\already\\there.jpg", "C:\\drop\\one.JPG", "C:\\drop\\three.Jpeg",
-                                         "C:\\drop\\x.jpg", longName, "C:\\drop\\one.JPG",
-                                         "C:\\Фото\\写真 \xF0\x9F\x93\xB7.jpg"};
-    EXPECT_EQ(ui.Rows(), expected);
+    EXPECT_EQ(ui.Rows(), (std::vector<std::string>{"C:\\already\\there.jpg", files[0], files[1], album[1], album[0],
+                                                   files[0]}));
+    EXPECT_TRUE(ui.Popups().empty()) << "a drop asks nothing";
+    EXPECT_EQ(ui.Text(IDC_STATUS),
+              "6 pictures, 4.9 KB. Not added: two.txt and 1 more (not JPEG files); gone.jpg (not found).");
+}
+
+TEST(FileList, DroppedNamesInAnyScriptAndPastMaxPathAreAddedWhole)
+{
+    TempDir dir;
+    const std::string deep = dir.Path(std::string(150, 'd'));
+    const std::string longName = deep + "\\" + std::string(200, 'n') + ".jpg";
+    const std::string unicodeName = dir.Path("\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE \xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x93\xB7.jpg");
+    ASSERT_GT(longName.size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_TRUE(MakeFolder(deep));
+    ASSERT_TRUE(MakeEmptyFile(longName));
+    ASSERT_TRUE(MakeEmptyFile(unicodeName));
+
+    DialogThread ui;
+    PostMessageA(ui.Dialog(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({longName, unicodeName})), 0);
+    ui.Sync();
+    EXPECT_EQ(ui.Rows(), (std::vector<std::string>{longName, unicodeName}));
     EXPECT_TRUE(ui.Popups().empty());
 }
 
 TEST(FileList, ADroppedNameTheProgramCannotHoldIsNamedToTheUserAndTheOthersAreAdded)
 {
+    TempDir dir;
+    std::vector<std::string> files = MakeFiles(dir, {"a.jpg"});
     // A lone surrogate: NTFS allows it, UTF-8 has no form for it.
+    const std::wstring folder = WideFromNarrow(dir.Path().c_str());
     DialogThread ui;
     PostMessageA(ui.Dialog(), WM_DROPFILES,
-                 reinterpret_cast<WPARAM>(MakeDrop(std::vector<std::wstring>{L"C:\\a.jpg", L"C:\\bad\xD800.jpg",
-                                                                             L"C:\\skipped\xD800.txt"})),
+                 reinterpret_cast<WPARAM>(MakeDrop(std::vector<std::wstring>{
+                     WideFromNarrow(files[0].c_str()), folder + L"\\bad\xD800.jpg", folder + L"\\skipped\xD800.txt"})),
                  0);
     HWND box = ui.WaitForPopup();
     ASSERT_NE(box, nullptr);
     std::string text = BoxText(box);
     EXPECT_EQ(text.find("These dropped files were not added"), 0u) << text;
-    EXPECT_NE(text.find("C:\\bad"), std::string::npos) << text;
-    EXPECT_EQ(text.find("skipped"), std::string::npos) << "names that are no pictures are skipped silently";
+    EXPECT_NE(text.find("\\bad"), std::string::npos) << text;
+    EXPECT_EQ(text.find("skipped"), std::string::npos) << "a name that is no picture is no loss to tell of";
     EXPECT_NE(text.find("Rename the files"), std::string::npos) << text;
     PressButton(box, IDOK);
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ui.Sync();
-    EXPECT_EQ(ui.Rows(), std::vector<std::string>{"C:\\a.jpg"});
+    EXPECT_EQ(ui.Rows(), files);
 }
 
-TEST(FileList, DropWithoutAnyJpegNameChangesNothing)
+TEST(FileList, RowsShowNameFolderAndSizeAndTheEmptyListSaysHowToStart)
+{
+    TempDir dir;
+    std::vector<std::string> files = MakeFiles(dir, {"a.jpg"});
+    DialogThread ui;
+    EXPECT_EQ(ui.Text(IDC_STATUS), "No pictures in the list.");
+    ui.AddRows({files[0], "C:\\top.jpg"});
+    std::vector<std::string> texts;
+    ui.Run([&](CMainDlg& dialog) {
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 3; ++column)
+                texts.push_back(static_cast<LPCTSTR>(dialog.m_list.GetItemText(row, column)));
+        }
+    });
+    EXPECT_EQ(texts, (std::vector<std::string>{"a.jpg", dir.Path(), "1000 bytes", "top.jpg", "C:\\", ""}));
+    EXPECT_EQ(ui.Rows(), (std::vector<std::string>{files[0], "C:\\top.jpg"})) << "the whole path stays what a row is";
+}
+
+TEST(FileList, ColumnsFillTheListWithoutAHorizontalBar)
 {
     DialogThread ui;
-    std::vector<std::string> dropped = {"C:\\a.png", "C:\\b"};
-    PostMessageA(ui.Dialog(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(dropped)), 0);
-    ui.Sync();
-    EXPECT_EQ(ui.RowCount(), 0);
-    EXPECT_TRUE(ui.Popups().empty());
+    ui.AddRows(std::vector<std::string>(60, "C:\\some folder\\a picture with a long name.jpg"));
+    HWND list = ui.Item(IDC_FILE_LIST);
+    RECT client = {};
+    GetClientRect(list, &client);
+    int total = 0;
+    for (int column = 0; column < 3; ++column)
+        total += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
+    EXPECT_EQ(total, client.right - client.left);
+    EXPECT_FALSE(GetWindowLongPtrA(list, GWL_STYLE) & WS_HSCROLL);
 }
 
 struct SortCase {
-    const char* name;
+    const char* what;
     std::vector<std::string> rows;
+    std::vector<std::string> sorted;
 };
 
-TEST(FileList, SortFilesOrdersTheRowsByteWiseUpperCaseFirst)
+TEST(FileList, SortFilesPutsTheRowsInExplorersOrderAndASecondPressTurnsThemRound)
 {
+    const std::string ete = NarrowFromWide(L"C:\\p\\\u00e9t\u00e9.jpg");
     const SortCase cases[] = {
-        {"mixed case", {"b", "A", "a", "B"}},
-        {"paths", {"C:\\z\\2.jpg", "C:\\a\\10.jpg", "C:\\a\\1.jpg", "D:\\b.jpg", "C:\\A\\x.jpg"}},
-        {"duplicates", {"c", "a", "c", "b", "a", "c"}},
-        {"reversed", {"9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}},
-        {"one row", {"only"}},
-        {"none", {}},
+        {"case ignored", {"C:\\p\\UPPER.JPG", "C:\\p\\broken.jpg"}, {"C:\\p\\broken.jpg", "C:\\p\\UPPER.JPG"}},
+        {"numbers by value", {"C:\\p\\page10.jpg", "C:\\p\\page2.jpg", "C:\\p\\page1.jpg"},
+         {"C:\\p\\page1.jpg", "C:\\p\\page2.jpg", "C:\\p\\page10.jpg"}},
+        {"leading zeros", {"C:\\p\\10.jpg", "C:\\p\\009.jpg", "C:\\p\\1.jpg"},
+         {"C:\\p\\1.jpg", "C:\\p\\009.jpg", "C:\\p\\10.jpg"}},
+        {"beyond ASCII", {"C:\\p\\zebra.jpg", ete, "C:\\p\\abc.jpg"}, {"C:\\p\\abc.jpg", ete, "C:\\p\\zebra.jpg"}},
+        {"folders", {"D:\\b.jpg", "C:\\z\\2.jpg", "C:\\a\\10.jpg", "C:\\a\\9.jpg"},
+         {"C:\\a\\9.jpg", "C:\\a\\10.jpg", "C:\\z\\2.jpg", "D:\\b.jpg"}},
     };
+    DialogThread ui;
     for (const SortCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        DialogThread ui;
+        SCOPED_TRACE(c.what);
+        ui.Run([](CMainDlg& dialog) { dialog.m_list.DeleteAllItems(); });
         ui.AddRows(c.rows);
+        ui.Sync();
         ui.Click(IDC_SORT_FILES);
         ui.Sync();
-        std::vector<std::string> expected = c.rows;
-        std::sort(expected.begin(), expected.end());  // std::string compares bytes, as _mbscmp does for ASCII
-        EXPECT_EQ(ui.Rows(), expected);
+        EXPECT_EQ(ui.Rows(), c.sorted);
+        ui.Click(IDC_SORT_FILES);
+        ui.Sync();
+        EXPECT_EQ(ui.Rows(), std::vector<std::string>(c.sorted.rbegin(), c.sorted.rend()));
     }
 }
 
-// Marks every row with its place now, in its item data: 100 + row.
-void NumberRows(CMainDlg& dialog)
+TEST(FileList, SortCarriesSelectionFocusAndSizeWithTheRow)
 {
-    for (int row = 0; row < dialog.m_list.GetItemCount(); ++row) {
-        LVITEM item = {};
-        item.mask = LVIF_PARAM;
-        item.iItem = row;
-        item.lParam = 100 + row;
-        dialog.m_list.SetItem(&item);
+    TempDir dir;
+    std::vector<std::string> files = MakeFiles(dir, {"b.jpg"});
+    DialogThread ui;
+    ui.AddRows({files[0], "C:\\missing\\a.jpg"});
+    std::vector<std::string> sizes;
+    UINT stateOfB = 0;
+    ui.Run([&](CMainDlg& dialog) {
+        dialog.m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    });
+    ui.Click(IDC_SORT_FILES);
+    ui.Sync();
+    ui.Run([&](CMainDlg& dialog) {
+        for (int row = 0; row < 2; ++row)
+            sizes.push_back(static_cast<LPCTSTR>(dialog.m_list.GetItemText(row, 2)));
+        stateOfB = dialog.m_list.GetItemState(1, LVIS_SELECTED | LVIS_FOCUSED);
+    });
+    EXPECT_EQ(ui.Rows(), (std::vector<std::string>{"C:\\missing\\a.jpg", files[0]}));
+    EXPECT_EQ(sizes, (std::vector<std::string>{"", "1000 bytes"}));
+    EXPECT_EQ(stateOfB, static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+}
+
+// What the user does to the list: a key on the list (with Ctrl or not), or a button.
+struct EditAction {
+    const char* name;
+    UINT key;       // 0: press the button instead
+    bool control;
+    int button;
+};
+
+const EditAction kDelete = {"Delete", VK_DELETE, false, 0};
+const EditAction kRemoveButton = {"Remove button", 0, false, IDC_REMOVE};
+const EditAction kCtrlUp = {"Ctrl+Up", VK_UP, true, 0};
+const EditAction kCtrlDown = {"Ctrl+Down", VK_DOWN, true, 0};
+const EditAction kCtrlHome = {"Ctrl+Home", VK_HOME, true, 0};
+const EditAction kCtrlEnd = {"Ctrl+End", VK_END, true, 0};
+const EditAction kMoveUpButton = {"Move Up button", 0, false, IDC_MOVE_UP};
+const EditAction kMoveDownButton = {"Move Down button", 0, false, IDC_MOVE_DOWN};
+const EditAction kCtrlA = {"Ctrl+A", 'A', true, 0};
+
+struct EditCase {
+    EditAction action;
+    std::vector<int> selected;  // rows of "0".."5"
+    const char* rowsAfter;      // the rows' names after, one character each
+    const char* selectedAfter;  // '*' under each selected row
+};
+
+const EditCase kEditCases[] = {
+    {kDelete, {}, "012345", "      "},
+    {kDelete, {2}, "01345", "  *  "},
+    {kDelete, {1, 3, 4}, "025", " * "},
+    {kDelete, {5}, "01234", "    *"},
+    {kRemoveButton, {0, 1, 2, 3, 4, 5}, "", ""},
+    {kRemoveButton, {0, 2}, "1345", "*   "},
+    {kCtrlUp, {2}, "021345", " *    "},
+    {kCtrlUp, {0}, "012345", "*     "},
+    {kCtrlUp, {0, 1, 3}, "013245", "***   "},
+    {kCtrlUp, {}, "012345", "      "},
+    {kMoveUpButton, {2, 4}, "021435", " * *  "},
+    {kCtrlDown, {2}, "013245", "   *  "},
+    {kCtrlDown, {5}, "012345", "     *"},
+    {kCtrlDown, {1, 4, 5}, "021345", "  * **"},
+    {kMoveDownButton, {0, 3}, "102435", " *  * "},
+    {kCtrlHome, {2, 4}, "240135", "**    "},
+    {kCtrlHome, {0, 1}, "012345", "**    "},
+    {kCtrlEnd, {0, 3}, "124503", "    **"},
+    {kCtrlEnd, {5}, "012345", "     *"},
+    {kCtrlA, {}, "012345", "******"},
+};
+
+void PressOnList(DialogThread& ui, const EditAction& action)
+{
+    if (action.button) {
+        ui.Click(action.button);
+        ui.Sync();
+        return;
+    }
+    ui.Run([&](CMainDlg& dialog) {
+        // The key as the list's thread sees it, Ctrl held in that thread's keyboard state.
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = action.control ? 0x80 : 0;
+        SetKeyboardState(keys);
+        dialog.m_list.SendMessage(WM_KEYDOWN, action.key, 1);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    });
+    ui.Sync();
+}
+
+TEST(FileList, KeysAndButtonsRemoveAndMoveTheSelectedRows)
+{
+    DialogThread ui;
+    for (const EditCase& c : kEditCases) {
+        std::string selection;
+        for (int row : c.selected)
+            selection += std::to_string(row);
+        SCOPED_TRACE(std::string(c.action.name) + " with rows {" + selection + "} selected");
+        ui.Run([&](CMainDlg& dialog) {
+            dialog.m_list.DeleteAllItems();
+            for (char name = '0'; name <= '5'; ++name)
+                dialog.m_list.AddFile(std::string(1, name));
+            for (int row : c.selected)
+                dialog.m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        });
+        ui.Sync();
+        PressOnList(ui, c.action);
+
+        std::string rows, selected;
+        ui.Run([&](CMainDlg& dialog) {
+            for (int row = 0; row < dialog.m_list.GetItemCount(); ++row) {
+                rows += static_cast<LPCTSTR>(dialog.m_list.GetItemText(row, 0));
+                selected += dialog.m_list.GetItemState(row, LVIS_SELECTED) ? '*' : ' ';
+            }
+        });
+        EXPECT_EQ(rows, c.rowsAfter);
+        EXPECT_EQ(selected, c.selectedAfter);
     }
 }
 
-// Every row's item data, and its state bits of stateMask.
-void ReadRows(CMainDlg& dialog, UINT stateMask, std::vector<LPARAM>& data, std::vector<UINT>& states)
-{
-    for (int row = 0; row < dialog.m_list.GetItemCount(); ++row) {
-        LVITEM item = {};
-        item.mask = LVIF_PARAM;
-        item.iItem = row;
-        dialog.m_list.GetItem(&item);
-        data.push_back(item.lParam);
-        states.push_back(dialog.m_list.GetItemState(row, stateMask));
-    }
-}
-
-TEST(FileList, SortCarriesSelectionAndItemDataWithTheRowAndLeavesEqualRowsInPlace)
+TEST(FileList, MovedRowsStayInView)
 {
     DialogThread ui;
-    ui.AddRows({"b", "A", "a", "B", "A"});
-    std::vector<LPARAM> dataAfter;
-    std::vector<UINT> selectedAfter;
+    std::vector<std::string> rows;
+    for (int row = 0; row < 200; ++row)
+        rows.push_back("C:\\p\\" + std::to_string(row) + ".jpg");
+    ui.AddRows(rows);
+    int top = -1, perPage = 0;
     ui.Run([&](CMainDlg& dialog) {
-        NumberRows(dialog);
-        dialog.m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);  // "b"
-        EXPECT_TRUE(dialog.SortListRows(0, 0, -1));
-        ReadRows(dialog, LVIS_SELECTED | LVIS_FOCUSED, dataAfter, selectedAfter);
+        dialog.m_list.SetItemState(150, LVIS_SELECTED, LVIS_SELECTED);
+        dialog.m_list.EnsureVisible(150, FALSE);
     });
-    EXPECT_EQ(ui.Rows(), (std::vector<std::string>{"A", "A", "B", "a", "b"}));
-    // Each text keeps its own row's data; the two "A" rows can only be told apart by it.
-    EXPECT_TRUE((dataAfter[0] == 101 && dataAfter[1] == 104) || (dataAfter[0] == 104 && dataAfter[1] == 101));
-    EXPECT_EQ(dataAfter[2], 103);
-    EXPECT_EQ(dataAfter[3], 102);
-    EXPECT_EQ(dataAfter[4], 100);
-    EXPECT_EQ(selectedAfter, (std::vector<UINT>{0, 0, 0, 0, LVIS_SELECTED | LVIS_FOCUSED}));
+    PressOnList(ui, kCtrlHome);
+    ui.Run([&](CMainDlg& dialog) {
+        top = static_cast<int>(dialog.m_list.SendMessage(LVM_GETTOPINDEX));
+        perPage = static_cast<int>(dialog.m_list.SendMessage(LVM_GETCOUNTPERPAGE));
+    });
+    EXPECT_EQ(top, 0);
+    PressOnList(ui, kCtrlEnd);
+    ui.Run([&](CMainDlg& dialog) { top = static_cast<int>(dialog.m_list.SendMessage(LVM_GETTOPINDEX)); });
+    EXPECT_GE(199, top);
+    EXPECT_LT(199, top + perPage);
+    EXPECT_EQ(ui.Rows().back(), "C:\\p\\150.jpg");
 }
 
-TEST(FileList, SortingASortedListExchangesNoRows)
+TEST(FileList, ButtonsAreOnlyOfferedWhenTheyHaveSomethingToDo)
 {
     DialogThread ui;
-    std::vector<std::string> sorted = {"A", "B", "B", "a", "b", "c"};
-    ui.AddRows(sorted);
-    std::vector<LPARAM> dataAfter;
-    std::vector<UINT> selectedAfter;
-    ui.Run([&](CMainDlg& dialog) {
-        NumberRows(dialog);
-        dialog.m_list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
-        dialog.m_list.SetItemState(4, LVIS_SELECTED, LVIS_SELECTED);
-        dialog.SortListRows(0, 0, -1);
-        ReadRows(dialog, LVIS_SELECTED, dataAfter, selectedAfter);
-    });
-    EXPECT_EQ(ui.Rows(), sorted);
-    EXPECT_EQ(dataAfter, (std::vector<LPARAM>{100, 101, 102, 103, 104, 105}));
-    EXPECT_EQ(selectedAfter, (std::vector<UINT>{0, 0, LVIS_SELECTED, 0, LVIS_SELECTED, 0}));
+    auto enabled = [&](int id) { return IsWindowEnabled(ui.Item(id)) != FALSE; };
+    ui.Sync();
+    for (int id : {IDC_REMOVE, IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_SORT_FILES, IDC_DELETE_ALL})
+        EXPECT_FALSE(enabled(id)) << "empty list, button " << id;
+    EXPECT_TRUE(enabled(IDC_ADD_FILES));
+
+    ui.AddRows({"C:\\a.jpg", "C:\\b.jpg"});
+    ui.Run([](CMainDlg& dialog) { dialog.m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED); });
+    ui.Sync();
+    for (int id : {IDC_REMOVE, IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_SORT_FILES, IDC_DELETE_ALL})
+        EXPECT_TRUE(enabled(id)) << "one of two selected, button " << id;
+
+    ui.Run([](CMainDlg& dialog) { dialog.m_list.SelectAllRows(); });
+    ui.Sync();
+    EXPECT_TRUE(enabled(IDC_REMOVE));
+    EXPECT_FALSE(enabled(IDC_MOVE_UP)) << "every row selected: nowhere to move";
 }
 
-TEST(FileList, SortHasNothingToDoForFewerThanTwoRowsOrAMissingColumn)
+TEST(FileList, EnterOnTheListDoesNothing)
 {
     DialogThread ui;
-    ui.AddRows({"b", "a"});
-    BOOL missingColumn = TRUE, singleRow = TRUE, reversedBounds = TRUE, subRange = FALSE;
-    ui.Run([&](CMainDlg& dialog) {
-        missingColumn = dialog.SortListRows(1, 0, -1);
-        singleRow = dialog.SortListRows(0, 1, 1);
-        reversedBounds = dialog.SortListRows(0, 1, 0);
+    ui.AddRows({"C:\\a.jpg"});
+    ui.Run([](CMainDlg& dialog) {
+        dialog.m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ::SetFocus(dialog.m_list.m_hWnd);
+        MSG msg = {dialog.m_list.m_hWnd, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+        ::IsDialogMessageA(dialog.m_hWnd, &msg);
     });
-    EXPECT_FALSE(missingColumn);
-    EXPECT_FALSE(singleRow);
-    EXPECT_FALSE(reversedBounds);
-    EXPECT_EQ(ui.Rows(), (std::vector<std::string>{"b", "a"}));
-    ui.AddRows({"d", "c"});
-    ui.Run([&](CMainDlg& dialog) { subRange = dialog.SortListRows(0, 2, 3); });
-    EXPECT_TRUE(subRange);
-    EXPECT_EQ(ui.Rows(), (std::vector<std::string>{"b", "a", "c", "d"}));
+    ui.Sync();
+    EXPECT_FALSE(ui.Ended());
+    EXPECT_TRUE(ui.Popups().empty());
+    EXPECT_EQ(ui.RowCount(), 1);
 }
 
 TEST(FileList, DeleteAllOnAnEmptyListAsksNothing)

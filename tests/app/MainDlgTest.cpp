@@ -1,10 +1,13 @@
-// The main dialog as the user first sees it: empty output, bar and status, the one "Path" column,
+// The main dialog as the user first sees it: empty output and bar, the list's columns,
 // the About item of the system menu, Enter and Escape doing nothing, and the application object
 // running the dialog and ending with it.
 #include "CAboutDlg.h"
 #include "CConverterApp.h"
 #include "CMainDlg.h"
+#include "CommandLine.h"
 #include "DialogThread.h"
+#include "FileBytes.h"
+#include "TempDir.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -13,34 +16,35 @@
 
 namespace {
 
-const int kCommandButtons[] = {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_SORT_FILES, IDC_DELETE_ALL};
-
-TEST(MainDialog, StartsEmptyWithOnePathColumnAsWideAsTheListLessFive)
+TEST(MainDialog, StartsEmptyWithNameFolderAndSizeColumns)
 {
     DialogThread ui;
     ASSERT_NE(ui.Dialog(), nullptr);
     EXPECT_EQ(ui.Text(IDC_OUTPUT_PATH), "");
     EXPECT_EQ(ui.Text(IDC_PROGRESS), "");
-    EXPECT_EQ(ui.Text(IDC_STATUS), "");
-    EXPECT_EQ(ui.Text(IDC_CONVERT), "Convert");
+    EXPECT_EQ(ui.Text(IDC_STATUS), "No pictures in the list.");
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 0);
-    for (int id : kCommandButtons)
+    for (int id : {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_PAGE_OPTIONS})
         EXPECT_TRUE(IsWindowEnabled(ui.Item(id))) << id;
 
     HWND list = ui.Item(IDC_FILE_LIST);
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-    EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 1);
-    char heading[32] = {};
-    LVCOLUMNA column = {};
-    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
-    column.pszText = heading;
-    column.cchTextMax = sizeof heading;
-    ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, 0, reinterpret_cast<LPARAM>(&column)));
-    EXPECT_STREQ(heading, "Path");
-    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
-    RECT client;
-    GetClientRect(list, &client);
-    EXPECT_EQ(column.cx, client.right - client.left - 5);
+    ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 3);
+    const struct {
+        const char* heading;
+        int format;
+    } expected[] = {{"Name", LVCFMT_LEFT}, {"Folder", LVCFMT_LEFT}, {"Size", LVCFMT_RIGHT}};
+    for (int index = 0; index < 3; ++index) {
+        char heading[32] = {};
+        LVCOLUMNA column = {};
+        column.mask = LVCF_FMT | LVCF_TEXT;
+        column.pszText = heading;
+        column.cchTextMax = sizeof heading;
+        ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, index, reinterpret_cast<LPARAM>(&column)));
+        EXPECT_STREQ(heading, expected[index].heading);
+        EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, expected[index].format);
+    }
     EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)), GetStockObject(DEFAULT_GUI_FONT));
 }
 
@@ -96,11 +100,123 @@ TEST(MainDialog, EnterAndEscapeLeaveItOpen)
     EXPECT_TRUE(ui.Popups().empty());
 }
 
-TEST(MainDialog, CloseBoxEndsItWithOk)
+TEST(MainDialog, EveryWayOfClosingEndsItWithOk)
+{
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+    } ways[] = {
+        {"the close box", WM_SYSCOMMAND, SC_CLOSE},
+        {"WM_CLOSE, as Alt+F4 and taskkill send it", WM_CLOSE, 0},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        DialogThread ui;
+        PostMessageA(ui.Dialog(), way.message, way.wParam, 0);
+        EXPECT_TRUE(WaitUntil([&] { return ui.Ended(); }));
+        EXPECT_EQ(ui.CloseAndWait(), IDOK);
+    }
+}
+
+TEST(MainDialog, CanGrowButNotShrinkBelowItsTemplateAndKeepsButtonsAtTheirEdges)
 {
     DialogThread ui;
-    EXPECT_EQ(ui.CloseAndWait(), IDOK);
-    EXPECT_TRUE(ui.Ended());
+    RECT start = {}, list = {}, convert = {}, deleteAll = {}, addFiles = {};
+    auto read = [&] {
+        GetWindowRect(ui.Item(IDC_FILE_LIST), &list);
+        GetWindowRect(ui.Item(IDC_CONVERT), &convert);
+        GetWindowRect(ui.Item(IDC_DELETE_ALL), &deleteAll);
+        GetWindowRect(ui.Item(IDC_ADD_FILES), &addFiles);
+    };
+    GetWindowRect(ui.Dialog(), &start);
+    read();
+    const RECT listBefore = list, convertBefore = convert, deleteAllBefore = deleteAll, addFilesBefore = addFiles;
+    const int width = start.right - start.left, height = start.bottom - start.top;
+
+    SetWindowPos(ui.Dialog(), nullptr, start.left, start.top, width + 200, height + 100, SWP_NOZORDER);
+    ui.Sync();
+    read();
+    EXPECT_EQ(list.right - list.left, listBefore.right - listBefore.left + 200);
+    EXPECT_EQ(list.bottom - list.top, listBefore.bottom - listBefore.top + 100);
+    EXPECT_EQ(convert.left, convertBefore.left + 200);
+    EXPECT_EQ(convert.top, convertBefore.top + 100);
+    EXPECT_EQ(deleteAll.left, deleteAllBefore.left + 200);
+    EXPECT_EQ(deleteAll.top, deleteAllBefore.top);
+    EXPECT_TRUE(EqualRect(&addFiles, &addFilesBefore));
+
+    MINMAXINFO limits = {};
+    SendMessageA(ui.Dialog(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, width);
+    EXPECT_EQ(limits.ptMinTrackSize.y, height);
+    EXPECT_TRUE(GetWindowLongPtrA(ui.Dialog(), GWL_STYLE) & WS_MAXIMIZEBOX);
+}
+
+TEST(MainDialog, RemembersItsPlaceTheOutputAndTheAddFolderInTheSettingsFile)
+{
+    TempDir dir;
+    const std::string settings = dir.Path("settings.txt");
+    const std::string output = dir.Path("book.pdf");
+    RECT placed = {};
+    {
+        DialogThread ui(DialogStart{settings, {}});
+        SetWindowPos(ui.Dialog(), nullptr, 40, 50, 900, 700, SWP_NOZORDER);
+        ui.Run([&](CMainDlg& dialog) {
+            dialog.m_settings.outputPath = output;
+            dialog.m_settings.addFolder = dir.Path();
+        });
+        GetWindowRect(ui.Dialog(), &placed);
+        ui.CloseAndWait();
+    }
+    DialogThread ui(DialogStart{settings, {}});
+    RECT reopened = {};
+    GetWindowRect(ui.Dialog(), &reopened);
+    EXPECT_TRUE(EqualRect(&reopened, &placed));
+    EXPECT_EQ(ui.Text(IDC_OUTPUT_PATH), output);
+    std::string addFolder;
+    ui.Run([&](CMainDlg& dialog) { addFolder = dialog.m_settings.addFolder; });
+    EXPECT_EQ(addFolder, dir.Path());
+}
+
+TEST(MainDialog, OpensWithTheDefaultsWhenTheSettingsFileIsMissingDamagedOrUnwritable)
+{
+    TempDir dir;
+    WriteFileBytes(dir.Path("damaged.txt"), "\x01\xFFwindow.rect=1,2\r\noutput.path");
+    WriteFileBytes(dir.Path("readonly.txt"), "add.folder=C:\\kept\r\n");
+    SetFileAttributesA(dir.Path("readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    for (const char* name : {"missing.txt", "damaged.txt", "readonly.txt"}) {
+        SCOPED_TRACE(name);
+        DialogThread ui(DialogStart{dir.Path(name), {}});
+        ASSERT_NE(ui.Dialog(), nullptr);
+        EXPECT_EQ(ui.Text(IDC_OUTPUT_PATH), "");
+        EXPECT_EQ(ui.CloseAndWait(), IDOK);
+        EXPECT_TRUE(ui.Popups().empty());
+    }
+    EXPECT_EQ(ReadFileBytes(dir.Path("readonly.txt")), "add.folder=C:\\kept\r\n");
+    SetFileAttributesA(dir.Path("readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(MainDialog, StartsWithTheFilesAndFoldersOfItsCommandLine)
+{
+    TempDir dir;
+    CreateDirectoryA(dir.Path("scans").c_str(), nullptr);
+    for (const char* name : {"b.jpg", "a.jpg", "notes.txt", "scans\\p10.jpg", "scans\\p9.JPG"})
+        WriteFileBytes(dir.Path(name), "x");
+    DialogThread ui(DialogStart{"", {dir.Path("b.jpg"), dir.Path("scans"), dir.Path("notes.txt"), dir.Path("a.jpg")}});
+    EXPECT_EQ(ui.Rows(), (std::vector<std::string>{dir.Path("b.jpg"), dir.Path("scans\\p9.JPG"),
+                                                   dir.Path("scans\\p10.jpg"), dir.Path("a.jpg")}));
+    EXPECT_EQ(ui.Text(IDC_STATUS), "4 pictures, 4 bytes. Not added: notes.txt (not a JPEG file).");
+}
+
+TEST(CommandLine, GivesEveryArgumentAfterTheProgramAsAFullPath)
+{
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof current, current);
+    const std::string here = current;
+    const std::vector<std::string> paths =
+        PathsFromCommandLine(L"\"C:\\Program Files\\quillbay.exe\" a.jpg \"C:\\my pictures\\b c.jpg\" \"\" sub\\..\\d.jpeg");
+    EXPECT_EQ(paths, (std::vector<std::string>{here + "\\a.jpg", "C:\\my pictures\\b c.jpg", here + "\\d.jpeg"}));
+    EXPECT_TRUE(PathsFromCommandLine(L"quillbay.exe").empty());
 }
 
 TEST(MainDialog, AboutBoxOpensForEverySystemCommandMaskedToItsId)

@@ -62,11 +62,15 @@ public:
         GetGUIThreadInfo(m_threadId, &info);
         return info.hwndFocus;
     }
-    // Lets the dialog's thread handle what was posted.
+    // Lets the dialog's thread handle what was posted, and what that posts in turn (a key's
+    // WM_CHAR, a button's notification): a sent message is handled before any posted one, so a
+    // few rounds with pauses between are needed when other suites load the machine.
     void Settle() const
     {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 10; ++i) {
             SendMessageTimeoutA(m_hDialog, WM_NULL, 0, 0, SMTO_BLOCK, 2000, nullptr);
+            Sleep(10);
+        }
     }
     // DoModal's result once the dialog has ended; -2 while it runs.
     INT_PTR WaitForEnd()

@@ -193,7 +193,7 @@ TEST(Resources, MainDialogTemplateIsLaidOutWordForWord)
 {
     DialogTemplate main = ReadTemplate(IDD_MAIN);
     EXPECT_TRUE(main.extended);
-    EXPECT_EQ(main.style, 0x90CA00C0u);
+    EXPECT_EQ(main.style, 0x90CA00C0u | WS_MAXIMIZEBOX | WS_THICKFRAME);
     EXPECT_EQ(main.exStyle, static_cast<DWORD>(WS_EX_APPWINDOW));
     EXPECT_EQ(main.x, 0);
     EXPECT_EQ(main.y, 0);
@@ -209,15 +209,20 @@ TEST(Resources, MainDialogTemplateIsLaidOutWordForWord)
     EXPECT_EQ(main.typeface, "MS Sans Serif");
 
     ExpectItems(main.items, {
-        {IDC_ADD_FILES, "Button", "Add Files...", 7, 7, 55, 19, 0x50010000, 0},
-        {IDC_SORT_FILES, "Button", "Sort Files", 303, 7, 55, 19, 0x50010000, 0},
-        {IDC_DELETE_ALL, "Button", "Delete All", 376, 7, 55, 19, 0x50010000, 0},
-        {IDC_SAVE_PDF, "Button", "Save to PDF...", 7, 33, 55, 19, 0x50010000, 0},
-        {IDC_CONVERT, "Button", "Convert", 364, 314, 67, 20, 0x50010000, 0},
-        {IDC_OUTPUT_PATH, "Static", " ", 65, 35, 366, 14, 0x50021200, 0},
+        {IDC_ADD_FILES, "Button", "&Add Files...", 7, 7, 55, 19, 0x50010000, 0},
+        {IDC_REMOVE, "Button", "&Remove", 66, 7, 55, 19, 0x50010000, 0},
+        {IDC_MOVE_UP, "Button", "Move &Up", 125, 7, 55, 19, 0x50010000, 0},
+        {IDC_MOVE_DOWN, "Button", "Move Do&wn", 184, 7, 55, 19, 0x50010000, 0},
+        {IDC_SORT_FILES, "Button", "S&ort Files", 303, 7, 55, 19, 0x50010000, 0},
+        {IDC_DELETE_ALL, "Button", "&Delete All", 376, 7, 55, 19, 0x50010000, 0},
+        {IDC_SAVE_PDF, "Button", "&Save to PDF...", 7, 33, 55, 19, 0x50010000, 0},
+        // Long paths lose their middle, not their name; no & in a name is taken for a shortcut.
+        {IDC_OUTPUT_PATH, "Static", " ", 65, 35, 366, 14, 0x50021200 | SS_PATHELLIPSIS | SS_NOPREFIX, 0},
         {IDC_FILE_LIST, "SysListView32", "List1", 7, 57, 424, 209, 0x50818009, 0},
         {IDC_PROGRESS, "msctls_progress32", "Progress1", 7, 271, 424, 13, 0x50800001, 0},
-        {IDC_STATUS, "Static", "", 7, 289, 424, 14, 0x50021201, 0},
+        {IDC_STATUS, "Static", "", 7, 289, 424, 14, 0x50021201 | SS_NOPREFIX | SS_ENDELLIPSIS, 0},
+        {IDC_PAGE_OPTIONS, "Button", "&Page Options...", 7, 314, 67, 20, 0x50010000, 0},
+        {IDC_CONVERT, "Button", "&Convert", 364, 314, 67, 20, 0x50010000, 0},
     });
 }
 

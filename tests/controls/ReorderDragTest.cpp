@@ -452,6 +452,43 @@ TEST_F(ReorderList, DropBeforeAnyRowIsMarkedLeavesTheRowsWhereTheyAre)
     ExpectRows(afterFirstDrop, {0});
 }
 
+TEST_F(ReorderList, ADragThatLosesTheMouseEndsWithoutMovingAnything)
+{
+    const struct {
+        const char* what;
+        std::function<void(ObservedList& list)> interrupt;
+    } interruptions[] = {
+        {"Escape", [](ObservedList& list) { list.SendMessage(WM_KEYDOWN, VK_ESCAPE, 1); }},
+        {"another window takes the capture, as a box does",
+         [this](ObservedList&) { ::SetCapture(m_host.Handle()); }},
+        {"the system cancels the mode, as Alt+Tab does", [](ObservedList& list) { list.SendMessage(WM_CANCELMODE); }},
+    };
+    for (const auto& interruption : interruptions) {
+        SCOPED_TRACE(interruption.what);
+        MakeList(LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER, {10, 10, 410, 290}, kRowCount);
+        Select({3});
+        StartDrag(3);
+        MoveTo(RowPoint(7));
+        EXPECT_TRUE(m_list->IsDragging());
+        EXPECT_EQ(m_list->SendMessage(WM_GETDLGCODE, VK_ESCAPE) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS)
+            << "Escape reaches the list, not the dialog's Cancel";
+
+        interruption.interrupt(*m_list);
+        PumpFor(30);
+        EXPECT_FALSE(m_list->IsDragging());
+        EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
+        EXPECT_NE(GetCapture(), m_list->GetSafeHwnd());
+        ReleaseCapture();
+        EXPECT_TRUE(m_list->GetStyle() & LVS_SINGLESEL) << "the single selection comes back";
+
+        // The release that follows is an ordinary click's end; the marked row is given back its state.
+        int releases = m_list->releases;
+        ASSERT_TRUE(mouse_input::Release());
+        ASSERT_TRUE(PumpUntil([&] { return m_list->releases > releases; }));
+        ExpectRows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {3});
+    }
+}
+
 TEST_F(ReorderList, DragImageShowsEverySelectedRowAtItsPlace)
 {
     Select({2, 3, 5});

@@ -39,11 +39,12 @@ qb_choose_output "$output"
 qb_shot output-chosen >/dev/null
 
 qb_click_control "$IDC_CONVERT"
-qb_wait_box "OK" 120
+qb_wait_done_box "$output" 4
 qb_shot ok-box >/dev/null
-qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Done: 4 pages written to \"$(qb_windows_path "$output")\"." 5
-qb_answer_box 1
-qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 10
+[[ "$(qb_text "$IDC_STATUS")" == "Done: \"$(qb_windows_path "$output")\", 4 pages, "* ]] ||
+  qb_fail "the status says $(qb_text "$IDC_STATUS") after success"
+qb_answer_box 7
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 10
 [ "$(qb_row_count)" = 0 ] || qb_fail "the list keeps $(qb_row_count) rows after the \"OK\" box"
 [ "$(qb_text "$IDC_OUTPUT_PATH")" = "$(qb_windows_path "$output")" ] || qb_fail "the output path is gone"
 qb_shot converted >/dev/null
@@ -63,9 +64,8 @@ qb_click_control "$IDC_CONVERT"
 qb_wait_box $'The PDF file already exists.\nDo you want to replace it?'
 qb_shot replace-question >/dev/null
 qb_answer_box 6
-qb_wait_box "OK" 120
-qb_answer_box 1
-qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "Done: 3 pages written to \"$(qb_windows_path "$output")\"." 5
+qb_wait_done_box "$output" 3
+qb_answer_box 7
 qb_check_pdf "$output" "${sorted[@]/#/$pictures/}"
 
 qb_close_window

@@ -24,6 +24,10 @@ IDC_DELETE_ALL=1005
 IDC_OUTPUT_PATH=1006
 IDC_STATUS=1007
 IDC_SORT_FILES=1008
+IDC_REMOVE=1009
+IDC_MOVE_UP=1010
+IDC_MOVE_DOWN=1011
+IDC_PAGE_OPTIONS=1012
 # The item dialogs' file name box and their Open or Save button.
 FILE_DIALOG_NAME_BOX=1152
 FILE_DIALOG_OK=1
@@ -41,6 +45,8 @@ qb_begin() {
   [ -f "$QB_EXE" ] && [ -f "$QB_PROBE" ] || { echo "FAILED: build quillbay.exe and gui_probe.exe first" >&2; exit 1; }
   rm -rf "$QB_OUT"
   mkdir -p "$QB_OUT"
+  # Each check starts from the defaults: no window place, output or folder left by another.
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Quillbay
   trap qb_stop_program EXIT
 }
 
@@ -202,10 +208,11 @@ qb_click_control() {
 # hundred starts here) a start showed no window at all: such a start is reported in full, the report
 # kept as QB_OUT/first-start.txt, and the program started once more, so that the check goes on to
 # what it is about. A second start without a window fails the check.
+# Starts the program, with ARGS on its command line, and waits for its window.
 qb_start() {
   ! qb_window_shown "$QB_MAIN_TITLE" ||
     qb_fail "a Quillbay window is open already: the checks could not tell the two apart"
-  if ! qb_launch 60; then
+  if ! qb_launch 60 "$@"; then
     {
       echo "WARNING: $QB_LAUNCH_PROBLEM; the program is started once more. What the first start left:"
       echo "  screenshot: $(qb_shot first-start)"
@@ -213,16 +220,17 @@ qb_start() {
     } >"$QB_OUT/first-start.txt" 2>&1
     cat "$QB_OUT/first-start.txt" >&2
     qb_stop_program
-    qb_launch 120 || qb_fail "$QB_LAUNCH_PROBLEM, at the second start too"
+    qb_launch 120 "$@" || qb_fail "$QB_LAUNCH_PROBLEM, at the second start too"
   fi
-  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 30
+  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 30
 }
 
 # Starts the program and waits at most SECONDS for its window. On failure sets QB_LAUNCH_PROBLEM
 # and returns 1, with the program left as it is for the report.
 qb_launch() {
   local seconds=$1 deadline=$((SECONDS + $1))
-  wine "$QB_EXE" >"$QB_OUT/quillbay.log" 2>&1 </dev/null &
+  shift
+  wine "$QB_EXE" "$@" >"$QB_OUT/quillbay.log" 2>&1 </dev/null &
   QB_PID=$!
   until qb_window_shown "$QB_MAIN_TITLE"; do
     if ! kill -0 "$QB_PID" 2>/dev/null; then
@@ -265,7 +273,8 @@ qb_enter_file_name() {
   if LC_ALL=C grep -q '^[ -~]*$' <<<"$text"; then
     xdotool type --delay 40 "$text"
   else
-    printf '%s' "$text" | xclip -selection clipboard
+    # xclip stays to serve the clipboard: not on the output, which ctest waits to see closed.
+    printf "%s" "$text" | xclip -selection clipboard >/dev/null 2>&1
     xdotool key ctrl+v
   fi
   qb_wait_text "$title" "$FILE_DIALOG_NAME_BOX" "$text" 30
@@ -308,8 +317,8 @@ qb_add_files() {
   qb_wait_window_gone "$QB_OPEN_TITLE"
 }
 
-# Add Files: selects every picture the Open dialog shows in FOLDER with the mouse and Ctrl+A, as a
-# person does, and presses Open. NAME is one of them, to know the view is filled.
+# Add Files: selects every picture the Open dialog shows in FOLDER with a click on the first and
+# Shift+End (Wine's view takes no Ctrl+A), as a person does, and presses Open. NAME is one of them, to know the view is filled.
 qb_add_files_selected() {
   local folder=$1 name=$2 x y w h
   qb_click_control "$IDC_ADD_FILES"
@@ -318,17 +327,50 @@ qb_add_files_selected() {
   read -r x y w h < <(qb_locate viewrowrect "$QB_OPEN_TITLE" 0) || true
   [ -n "${h:-}" ] || qb_fail "no file shown in the Open dialog's view"
   qb_click_at $((x + 20)) $((y + h / 2))
-  xdotool key ctrl+a
+  xdotool key shift+End
   qb_shot selected-in-open-dialog >/dev/null
   qb_click_control "$FILE_DIALOG_OK" "$QB_OPEN_TITLE"
   qb_wait_window_gone "$QB_OPEN_TITLE"
 }
 
-# Save to PDF: types the output's full path into the system's Save dialog.
+# Sets the dots per inch that programs started from now on draw at (Wine reads the user's LogPixels).
+qb_set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+    qb_fail "could not set the dots per inch to $1"
+}
+
+# Fails unless every visible control of the main window lies whole inside its client area.
+qb_expect_controls_inside() {
+  local x y w h id cx cy cw ch
+  read -r x y w h < <(qb_locate rect "$QB_MAIN_TITLE" 0) || true
+  for id in "$IDC_ADD_FILES" "$IDC_REMOVE" "$IDC_MOVE_UP" "$IDC_MOVE_DOWN" "$IDC_SORT_FILES" "$IDC_DELETE_ALL" \
+    "$IDC_SAVE_PDF" "$IDC_OUTPUT_PATH" "$IDC_FILE_LIST" "$IDC_PROGRESS" "$IDC_STATUS" "$IDC_PAGE_OPTIONS" "$IDC_CONVERT"; do
+    read -r cx cy cw ch < <(qb_locate rect "$QB_MAIN_TITLE" "$id") || true
+    [ -n "${ch:-}" ] && [ "$cx" -ge "$x" ] && [ "$cy" -ge "$y" ] && [ $((cx + cw)) -le $((x + w)) ] &&
+      [ $((cy + ch)) -le $((y + h)) ] || qb_fail "control $id ($cx $cy $cw $ch) is not inside the window ($x $y $w $h)"
+  done
+}
+
+# Waits until the list's rows are the NAMES in FOLDER, in this order.
+# Usage: qb_expect_rows FOLDER NAME...
+qb_expect_rows() {
+  local folder=$1 name expected="" deadline=$((SECONDS + 15))
+  shift
+  for name in "$@"; do expected+="$(qb_windows_path "$folder/$name")"$'\n'; done
+  expected=${expected%$'\n'}
+  until [ "$(qb_rows)" = "$expected" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || qb_fail "the list shows $(qb_rows | tr '\n' ' '), expected $*"
+    sleep 0.2
+  done
+}
+
+# Save to PDF (the button, or the keys KEYS when given): types the output's full path into the
+# system's Save dialog.
+# Usage: qb_choose_output PATH [KEYS]
 qb_choose_output() {
   local path
   path=$(qb_windows_path "$1")
-  qb_click_control "$IDC_SAVE_PDF"
+  if [ -n "${2:-}" ]; then xdotool key "$2"; else qb_click_control "$IDC_SAVE_PDF"; fi
   qb_wait_window "$QB_SAVE_TITLE"
   qb_wait_control "$QB_SAVE_TITLE" "$FILE_DIALOG_NAME_BOX"
   # Replace the proposed name.
@@ -359,6 +401,16 @@ qb_drag_row() {
 }
 
 # Waits for the program's message box and checks its text.
+# Waits for the success box: the PDF's name and page count, and the offer to open it.
+# Usage: qb_wait_done_box PDF PAGES [SECONDS]
+qb_wait_done_box() {
+  local shown
+  qb_wait_window "$QB_BOX_TITLE" "${3:-120}"
+  shown=$(qb_probe boxtext "$QB_BOX_TITLE") || true
+  [[ "$shown" == "Done: \"$(qb_windows_path "$1")\", $2 pages, "*$'.\n\nDo you want to open the PDF now?' ]] ||
+    qb_fail "the success box says \"$shown\""
+}
+
 qb_wait_box() {
   local text=$1 shown
   qb_wait_window "$QB_BOX_TITLE" "${2:-30}"
@@ -399,11 +451,11 @@ qb_close_window() {
   qb_click_at "$x" "$y"
 }
 
-# The command buttons' enabled states, "1" or "0" each, in the order Add Files, Save to PDF,
-# Sort Files, Delete All.
+# The enabled states, "1" or "0" each, of Add Files and Save to PDF: the buttons a run turns off
+# whatever the list holds.
 qb_command_buttons_enabled() {
   local id states=""
-  for id in "$IDC_ADD_FILES" "$IDC_SAVE_PDF" "$IDC_SORT_FILES" "$IDC_DELETE_ALL"; do
+  for id in "$IDC_ADD_FILES" "$IDC_SAVE_PDF"; do
     states+=$(qb_probe enabled "$QB_MAIN_TITLE" "$id")
   done
   printf '%s\n' "$states"
@@ -412,7 +464,7 @@ qb_command_buttons_enabled() {
 # Waits for the end of a run: the dialog enables the command buttons again when the worker reports.
 qb_wait_until_buttons_enabled() {
   local seconds=${1:-30} deadline=$((SECONDS + ${1:-30}))
-  until [ "$(qb_command_buttons_enabled)" = 1111 ]; do
+  until [ "$(qb_command_buttons_enabled)" = 11 ]; do
     [ "$SECONDS" -lt "$deadline" ] ||
       qb_fail "the command buttons are not enabled again within $seconds s ($(qb_command_buttons_enabled))"
     sleep 0.2
@@ -467,6 +519,6 @@ qb_start_long_conversion() {
   qb_add_files "$pictures" "${names[@]}"
   qb_choose_output "$output"
   qb_click_control "$IDC_CONVERT"
-  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Stop" 15
+  qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "S&top" 15
   qb_wait_progress 1 120
 }

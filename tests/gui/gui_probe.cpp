@@ -5,7 +5,7 @@
 //   gui_probe rect TITLE ID            screen rectangle "x y width height" of control ID (0: the window)
 //   gui_probe text TITLE ID            the control's window text
 //   gui_probe enabled TITLE ID         1 or 0
-//   gui_probe rows TITLE ID            the list's row texts, one a line
+//   gui_probe rows TITLE ID            the file list's rows as paths (folder and name), one a line
 //   gui_probe rowrect TITLE ID ROW     screen rectangle of one row of the list
 //   gui_probe viewrows TITLE           the rows of the first list inside the window, at any depth
 //                                      (the file view of the system's Open and Save dialogs)
@@ -114,7 +114,24 @@ private:
     size_t m_size;
 };
 
-int PrintRows(HWND list)
+// One cell's text, read through a buffer in the list's own process.
+std::string CellText(HWND list, RemoteBuffer& remote, int row, int column, size_t textSize)
+{
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = remote.Address(sizeof(LVITEMA));
+    item.cchTextMax = static_cast<int>(textSize);
+    std::vector<char> text(textSize, '\0');
+    if (!remote.Write(0, &item, sizeof item))
+        return std::string();
+    ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote.Address()));
+    remote.Read(sizeof(LVITEMA), text.data(), textSize - 1);
+    return text.data();
+}
+
+// Each row's first column; with withFolder, as the path it stands for in the program's file list: the
+// Folder column joined to the Name column.
+int PrintRows(HWND list, bool withFolder)
 {
     const size_t kTextSize = 32768;
     RemoteBuffer remote(list, sizeof(LVITEMA) + kTextSize);
@@ -122,16 +139,11 @@ int PrintRows(HWND list)
         return kNotFound;
     int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < count; ++row) {
-        LVITEMA item = {};
-        item.iSubItem = 0;
-        item.pszText = remote.Address(sizeof(LVITEMA));
-        item.cchTextMax = static_cast<int>(kTextSize);
-        std::vector<char> text(kTextSize, '\0');
-        if (!remote.Write(0, &item, sizeof item))
-            return kNotFound;
-        ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote.Address()));
-        remote.Read(sizeof(LVITEMA), text.data(), kTextSize - 1);
-        std::printf("%s\n", text.data());
+        std::string name = CellText(list, remote, row, 0, kTextSize);
+        std::string folder = withFolder ? CellText(list, remote, row, 1, kTextSize) : std::string();
+        if (!folder.empty() && folder.back() != '\\')
+            folder += '\\';
+        std::printf("%s%s\n", folder.c_str(), name.c_str());
     }
     return 0;
 }
@@ -242,7 +254,7 @@ int main(int argc, char** argv)
         if (!list)
             return kNotFound;
         if (command == "viewrows" && argc == 3)
-            return PrintRows(list);
+            return PrintRows(list, false);
         if (command == "viewrowrect" && argc == 4)
             return PrintRowRect(list, std::atoi(argv[3]));
         return kUsage;
@@ -261,7 +273,7 @@ int main(int argc, char** argv)
     } else if (command == "enabled" && argc == 4) {
         std::printf("%d\n", ::IsWindowEnabled(control) ? 1 : 0);
     } else if (command == "rows" && argc == 4) {
-        return PrintRows(control);
+        return PrintRows(control, true);
     } else if (command == "rowrect" && argc == 5) {
         return PrintRowRect(control, std::atoi(argv[4]));
     } else if (command == "closebox" && argc == 3) {

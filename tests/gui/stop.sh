@@ -11,7 +11,7 @@ output=$QB_OUT/stopped.pdf
 
 qb_start_long_conversion "$output" "$count"
 qb_click_control "$IDC_CONVERT"
-qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "Convert" 5
+qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 5
 qb_shot stopping >/dev/null
 qb_wait_until_buttons_enabled 60
 status=$(qb_text "$IDC_STATUS")

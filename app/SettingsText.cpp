@@ -1,0 +1,165 @@
+// The settings file's lines: one key=value per setting, in a fixed order.
+#include "SettingsText.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+struct PageSizeName {
+    PageSize size;
+    const char* name;
+};
+
+const PageSizeName kPageSizeNames[] = {
+    {PageSize::Picture, "picture"},
+    {PageSize::PictureAtDpi, "picture-at-dpi"},
+    {PageSize::A4, "a4"},
+    {PageSize::Letter, "letter"},
+};
+
+const int kDpiChoices[] = {96, 150, 300};
+const double kLargestMarginMm = 100.0;
+
+bool ReadInteger(const std::string& text, long* pValue)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    *pValue = value;
+    return true;
+}
+
+bool ReadNumber(const std::string& text, double* pValue)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value))
+        return false;
+    *pValue = value;
+    return true;
+}
+
+bool ReadFlag(const std::string& text, bool* pValue)
+{
+    if (text != "0" && text != "1")
+        return false;
+    *pValue = text == "1";
+    return true;
+}
+
+void ReadPageSize(const std::string& text, PageSize* pSize)
+{
+    for (const PageSizeName& entry : kPageSizeNames) {
+        if (text == entry.name)
+            *pSize = entry.size;
+    }
+}
+
+const char* PageSizeText(PageSize size)
+{
+    for (const PageSizeName& entry : kPageSizeNames) {
+        if (entry.size == size)
+            return entry.name;
+    }
+    return kPageSizeNames[0].name;
+}
+
+void ReadDpi(const std::string& text, int* pDpi)
+{
+    long value = 0;
+    if (!ReadInteger(text, &value))
+        return;
+    for (int choice : kDpiChoices) {
+        if (value == choice)
+            *pDpi = choice;
+    }
+}
+
+void ReadMargin(const std::string& text, double* pMarginMm)
+{
+    double value = 0;
+    if (ReadNumber(text, &value) && value >= 0 && value <= kLargestMarginMm)
+        *pMarginMm = value;
+}
+
+// The four edges come as one value, so that a half-written place is never half taken.
+void ReadWindowRect(const std::string& text, WindowPlace* pPlace)
+{
+    long edges[4] = {};
+    std::istringstream parts(text);
+    std::string part;
+    for (long& edge : edges) {
+        if (!std::getline(parts, part, ',') || !ReadInteger(part, &edge))
+            return;
+    }
+    if (std::getline(parts, part, ',') || edges[2] <= edges[0] || edges[3] <= edges[1])
+        return;
+    pPlace->normal = {edges[0], edges[1], edges[2], edges[3]};
+    pPlace->known = true;
+}
+
+void ApplySetting(const std::string& key, const std::string& value, Settings* pSettings)
+{
+    if (key == "add.folder")
+        pSettings->addFolder = value;
+    else if (key == "output.path")
+        pSettings->outputPath = value;
+    else if (key == "window.rect")
+        ReadWindowRect(value, &pSettings->window);
+    else if (key == "window.maximized")
+        ReadFlag(value, &pSettings->window.maximized);
+    else if (key == "page.orientation")
+        ReadFlag(value, &pSettings->pageOptions.applyOrientation);
+    else if (key == "page.size")
+        ReadPageSize(value, &pSettings->pageOptions.size);
+    else if (key == "page.dpi")
+        ReadDpi(value, &pSettings->pageOptions.dpi);
+    else if (key == "page.margin-mm")
+        ReadMargin(value, &pSettings->pageOptions.marginMm);
+}
+
+}  // namespace
+
+std::string FormatSettings(const Settings& settings)
+{
+    std::ostringstream text;
+    text << "# Quillbay's settings, written by the program when its window closes.\r\n";
+    text << "add.folder=" << settings.addFolder << "\r\n";
+    text << "output.path=" << settings.outputPath << "\r\n";
+    if (settings.window.known) {
+        const RECT& r = settings.window.normal;
+        text << "window.rect=" << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << "\r\n";
+        text << "window.maximized=" << (settings.window.maximized ? 1 : 0) << "\r\n";
+    }
+    const PageOptions& page = settings.pageOptions;
+    text << "page.orientation=" << (page.applyOrientation ? 1 : 0) << "\r\n";
+    text << "page.size=" << PageSizeText(page.size) << "\r\n";
+    text << "page.dpi=" << page.dpi << "\r\n";
+    text << "page.margin-mm=" << page.marginMm << "\r\n";
+    return text.str();
+}
+
+Settings ParseSettings(const std::string& text)
+{
+    Settings settings;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t equals = line.find('=');
+        if (line.empty() || line[0] == '#' || equals == std::string::npos)
+            continue;
+        ApplySetting(line.substr(0, equals), line.substr(equals + 1), &settings);
+    }
+    return settings;
+}

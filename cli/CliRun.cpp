@@ -1,0 +1,131 @@
+// One run of quillbay-cli: the arguments read, the inputs expanded, the output checked, the engine
+// run with Ctrl+C as its stop, and the exit code from how it ended.
+#include "CliRun.h"
+
+#include "CliArguments.h"
+#include "CliInputs.h"
+#include "CliTexts.h"
+#include "ConsoleStream.h"
+#include "ConvertEngine.h"
+#include "ConvertTexts.h"
+#include "CtrlCStop.h"
+#include "ExitCodes.h"
+#include "ProgressReport.h"
+#include "SystemPath.h"
+
+namespace {
+
+ExitCode ExitCodeOfProblem(ConvertProblem problem)
+{
+    switch (problem) {
+    case ConvertProblem::OutputIsInput:
+    case ConvertProblem::OutputNotWritten:
+    case ConvertProblem::PdfFull:
+        return kExitOutputProblem;
+    case ConvertProblem::NotEnoughMemory:
+        return kExitFailed;
+    default:
+        return kExitInputRefused;
+    }
+}
+
+ExitCode ExitCodeOfEnd(ConvertState end, ConvertProblem problem)
+{
+    switch (end) {
+    case ConvertState::Done:
+        return kExitDone;
+    case ConvertState::Stopped:
+        return kExitStopped;
+    default:
+        return ExitCodeOfProblem(problem);
+    }
+}
+
+// The last state's problem, kept for the exit code.
+class ProblemKeeper : public IConvertObserver {
+public:
+    explicit ProblemKeeper(IConvertObserver& next) : m_next(next) {}
+    void OnConvertEvent(const ConvertEvent& event) override
+    {
+        m_problem = event.problem;
+        m_next.OnConvertEvent(event);
+    }
+    ConvertProblem Problem() const { return m_problem; }
+
+private:
+    IConvertObserver& m_next;
+    ConvertProblem m_problem = ConvertProblem::None;
+};
+
+// An output that would be lost or cannot be written is refused before any picture is read.
+bool CheckOutput(const CliRequest& request, std::string& problem)
+{
+    DWORD attributes = PathAttributes(request.outputPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        problem = "\"" + request.outputPath + "\" is a folder: give the name of the PDF to write in it";
+    else if (!request.force)
+        problem = "\"" + request.outputPath + "\" already exists: add --force to replace it, or choose another name";
+    return problem.empty();
+}
+
+int Convert(const CliRequest& request, const ConsoleStream& errors)
+{
+    ExpandedInputs inputs = ExpandInputs(request.inputs, request.sort);
+    for (const std::string& warning : inputs.warnings)
+        errors.WriteLine(ProblemLine(warning));
+    if (!inputs.ok) {
+        errors.WriteLine(ProblemLine(inputs.error));
+        return kExitInputRefused;
+    }
+    std::string outputProblem;
+    if (!CheckOutput(request, outputProblem)) {
+        errors.WriteLine(ProblemLine(outputProblem));
+        return kExitOutputProblem;
+    }
+
+    ConvertJob job;
+    job.paths = std::move(inputs.paths);
+    job.outputPath = request.outputPath;
+    job.options = request.pageOptions;
+    ConvertProblem jobProblem = CheckJob(job);
+    if (jobProblem != ConvertProblem::None) {
+        errors.WriteLine(ProblemLine(ProblemText(jobProblem, job.outputPath)));
+        return ExitCodeOfProblem(jobProblem);
+    }
+
+    if (!CtrlCStop::Install())
+        errors.WriteLine(ProblemLine("Ctrl+C cannot be caught here: it will end the program without a PDF"));
+    ProgressReport report(errors, request.quiet);
+    ProblemKeeper keeper(report);
+    CConvertEngine engine;
+    ConvertState end = engine.Run(job, CtrlCStop::Requested(), keeper);
+    CtrlCStop::RunEnded();
+    return ExitCodeOfEnd(end, keeper.Problem());
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& arguments)
+{
+    ConsoleStream output(STD_OUTPUT_HANDLE);
+    ConsoleStream errors(STD_ERROR_HANDLE);
+    ParsedArguments parsed = ParseArguments(arguments);
+    if (!parsed.ok) {
+        errors.WriteLine(ProblemLine(parsed.error));
+        errors.WriteLine(HelpHint());
+        return kExitBadArguments;
+    }
+    switch (parsed.request.action) {
+    case CliRequest::Action::ShowHelp:
+        output.Write(HelpText());
+        return kExitDone;
+    case CliRequest::Action::ShowVersion:
+        output.Write(VersionText());
+        return kExitDone;
+    case CliRequest::Action::Convert:
+        break;
+    }
+    return Convert(parsed.request, errors);
+}

@@ -1,0 +1,132 @@
+// The settings file: what is written reads back the same; a missing, damaged or unwritable file
+// gives the defaults (or keeps what was there) and never fails the program.
+#include "SettingsFile.h"
+#include "SettingsText.h"
+
+#include "FileBytes.h"
+#include "SystemPath.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+Settings Sample()
+{
+    Settings settings;
+    settings.addFolder = NarrowFromWide(L"C:\\Pictures\\\u00e9t\u00e9 2024");
+    settings.outputPath = "D:\\Out\\book=1.pdf";
+    settings.window.known = true;
+    settings.window.normal = {-20, 30, 900, 700};
+    settings.window.maximized = true;
+    settings.pageOptions.applyOrientation = false;
+    settings.pageOptions.size = PageSize::A4;
+    settings.pageOptions.dpi = 300;
+    settings.pageOptions.marginMm = 12.5;
+    return settings;
+}
+
+void ExpectSame(const Settings& actual, const Settings& expected)
+{
+    EXPECT_EQ(actual.addFolder, expected.addFolder);
+    EXPECT_EQ(actual.outputPath, expected.outputPath);
+    EXPECT_EQ(actual.window.known, expected.window.known);
+    EXPECT_TRUE(EqualRect(&actual.window.normal, &expected.window.normal));
+    EXPECT_EQ(actual.window.maximized, expected.window.maximized);
+    EXPECT_EQ(actual.pageOptions.applyOrientation, expected.pageOptions.applyOrientation);
+    EXPECT_EQ(actual.pageOptions.size, expected.pageOptions.size);
+    EXPECT_EQ(actual.pageOptions.dpi, expected.pageOptions.dpi);
+    EXPECT_EQ(actual.pageOptions.marginMm, expected.pageOptions.marginMm);
+}
+
+TEST(SettingsFile, WhatIsSavedLoadsBackTheSameThroughAFolderItMakes)
+{
+    TempDir dir;
+    const std::string path = dir.Path(NarrowFromWide(L"\u00fcber")) + "\\settings.txt";
+    ASSERT_TRUE(SaveSettings(Sample(), path));
+    ExpectSame(LoadSettings(path), Sample());
+    EXPECT_EQ(ReadFileBytes(path).compare(0, 1, "#"), 0) << "no byte-order mark, one comment line first";
+}
+
+TEST(SettingsFile, TheFileIsUtf8WhateverTheCodePage)
+{
+    TempDir dir;
+    const std::string path = dir.Path("settings.txt");
+    WriteFileBytes(path, "\xEF\xBB\xBF" "add.folder=C:\\\xC3\xA9t\xC3\xA9\r\n");
+    EXPECT_EQ(LoadSettings(path).addFolder, NarrowFromWide(L"C:\\\u00e9t\u00e9"));
+}
+
+TEST(SettingsFile, MissingOrOversizedGivesTheDefaults)
+{
+    TempDir dir;
+    ExpectSame(LoadSettings(dir.Path("none.txt")), Settings());
+    ExpectSame(LoadSettings(dir.Path()), Settings());  // a folder where the file should be
+    WriteFileBytes(dir.Path("big.txt"), "add.folder=C:\\x\r\n" + std::string(100 * 1024, '#'));
+    ExpectSame(LoadSettings(dir.Path("big.txt")), Settings());
+}
+
+TEST(SettingsFile, AReadOnlyFileIsLeftAsItWasAndStillRead)
+{
+    TempDir dir;
+    const std::string path = dir.Path("settings.txt");
+    ASSERT_TRUE(SaveSettings(Sample(), path));
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    Settings changed = Sample();
+    changed.addFolder = "C:\\elsewhere";
+    EXPECT_FALSE(SaveSettings(changed, path));
+    ExpectSame(LoadSettings(path), Sample());
+    EXPECT_FALSE(FileExists(path + "." + std::to_string(GetCurrentProcessId()) + ".tmp")) << "no temporary left";
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(SettingsFile, AFolderThatCannotBeMadeIsAQuietFailure)
+{
+    TempDir dir;
+    WriteFileBytes(dir.Path("file"), "");
+    EXPECT_FALSE(SaveSettings(Sample(), dir.Path("file") + "\\sub\\settings.txt"));
+    EXPECT_FALSE(SaveSettings(Sample(), ""));
+}
+
+struct DamagedCase {
+    const char* what;
+    const char* text;
+};
+
+class DamagedSettings : public testing::TestWithParam<DamagedCase> {};
+
+// Each line names a setting whose value is wrong: that setting keeps its default, and the one good
+// line after it is still read.
+TEST_P(DamagedSettings, BadValuesKeepTheirDefaultsAndTheRestIsRead)
+{
+    Settings settings = ParseSettings(std::string(GetParam().text) + "\r\nadd.folder=C:\\kept\r\n");
+    Settings defaults;
+    EXPECT_EQ(settings.addFolder, "C:\\kept") << GetParam().what;
+    EXPECT_EQ(settings.window.known, defaults.window.known) << GetParam().what;
+    EXPECT_EQ(settings.window.maximized, defaults.window.maximized) << GetParam().what;
+    EXPECT_EQ(settings.pageOptions.applyOrientation, defaults.pageOptions.applyOrientation) << GetParam().what;
+    EXPECT_EQ(settings.pageOptions.size, defaults.pageOptions.size) << GetParam().what;
+    EXPECT_EQ(settings.pageOptions.dpi, defaults.pageOptions.dpi) << GetParam().what;
+    EXPECT_EQ(settings.pageOptions.marginMm, defaults.pageOptions.marginMm) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSettings,
+    testing::Values(DamagedCase{"binary noise", "\x01\x02\xFF\xFE=\x00garbage"},
+                    DamagedCase{"a window cut short", "window.rect=10,20,300"},
+                    DamagedCase{"a window with five edges", "window.rect=10,20,300,400,5"},
+                    DamagedCase{"a window inside out", "window.rect=300,20,10,400"},
+                    DamagedCase{"a window in words", "window.rect=a,b,c,d"},
+                    DamagedCase{"a number too large", "window.rect=0,0,99999999999999999999,10"},
+                    DamagedCase{"a flag that is neither", "window.maximized=yes\r\npage.orientation=2"},
+                    DamagedCase{"a page size not known", "page.size=A3"},
+                    DamagedCase{"a dpi not offered", "page.dpi=72"},
+                    DamagedCase{"a margin below nothing", "page.margin-mm=-1"},
+                    DamagedCase{"a margin that is no number", "page.margin-mm=nan"},
+                    DamagedCase{"a key not known and lines without =", "colour=blue\r\njust words\r\n="}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return "Case" + std::to_string(info.index); });
+
+}  // namespace

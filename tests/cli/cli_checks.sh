@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# quillbay-cli.exe run for real under Wine: its arguments, options and exit codes as a table; a
+# refused picture named with the reason; standard error redirected to a file; names beyond ASCII and
+# a path past MAX_PATH. Every PDF is checked with qpdf and poppler.
+#
+# Needs: WINEPREFIX and DISPLAY (scripts/with-wine.sh), QB_CLI (quillbay-cli.exe), QB_CTRL_C
+# (ctrl_c_run.exe, which presses Ctrl+C for it) and QB_OUT (a folder).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+export QB_EXE=$QB_CLI QB_PROBE=$QB_CLI  # driver.sh's checks want both set; no window is driven here
+source "$here/../gui/driver.sh"
+rm -rf "$QB_OUT"
+mkdir -p "$QB_OUT"
+
+version=$(head -n 1 "$here/../../VERSION")
+pictures=$QB_OUT/pictures
+mapfile -t names < <(qb_make_pictures "$pictures" 4)
+files=("${names[@]/#/$pictures/}")
+printf 'not a picture\n' >"$QB_OUT/broken.jpg"
+mkdir -p "$QB_OUT/empty" "$QB_OUT/a-folder"
+w() { qb_windows_path "$1"; }
+
+# Runs quillbay-cli with standard output and standard error each into a file; sets rc, out and err
+# (Wine's CR taken off).
+run_cli() {
+  set +e
+  wine "$QB_CLI" "$@" >"$QB_OUT/stdout.txt" 2>"$QB_OUT/stderr.txt" </dev/null
+  rc=$?
+  set -e
+  out=$(tr -d '\r' <"$QB_OUT/stdout.txt")
+  err=$(tr -d '\r' <"$QB_OUT/stderr.txt")
+}
+expect_run() {  # CODE TEXT_IN_OUTPUT ARGS...: TEXT is looked for in standard output and error
+  local code=$1 text=$2; shift 2
+  run_cli "$@"
+  [ "$rc" = "$code" ] || qb_fail "quillbay-cli $* ended with $rc, expected $code; it said: $out $err"
+  case "$out$err" in *"$text"*) ;; *) qb_fail "quillbay-cli $* did not say \"$text\"; it said: $out $err" ;; esac
+}
+no_file() { [ ! -e "$1" ] || qb_fail "$1 is there, but nothing should have been written"; }
+
+out_pdf=$QB_OUT/out.pdf
+existing=$QB_OUT/existing.pdf
+printf 'keep me\n' >"$existing"
+
+echo "== arguments, options and exit codes"
+# code | what it says | arguments; OUT is the output, PICS the pictures' folder, HERE the checks'
+# folder, VERSION the VERSION file's.
+while IFS='|' read -r code text args; do
+  [ -n "$code" ] || continue
+  read -ra words <<<"$args"
+  words=("${words[@]//OUT/$(w "$out_pdf")}")
+  words=("${words[@]//PICS/$(w "$pictures")}")
+  words=("${words[@]//HERE/$(w "$QB_OUT")}")
+  rm -f "$out_pdf"
+  expect_run "$code" "${text//VERSION/$version}" "${words[@]}"
+  [ "$code" = 0 ] || no_file "$out_pdf"
+  echo "ok: $code ${words[*]}"
+done <<'TABLE'
+0|quillbay-cli VERSION|--version
+0|Usage: quillbay-cli -o OUT.pdf|--help
+0|Exit codes:|/?
+2|no output: give -o OUT.pdf|PICS
+2|no pictures|-o OUT
+2|unknown option "--colour"|-o OUT --colour PICS
+2|--page-size takes picture, a4 or letter|-o OUT --page-size a3 PICS
+2|--dpi takes 96, 150 or 300|-o OUT --dpi 600 PICS
+2|--margin applies to --page-size a4 or letter|-o OUT --margin 5 PICS
+2|-o needs a value|PICS -o
+3|was not found|-o OUT PICS\picture-1.jpg PICS\missing.jpg
+3|no file matches|-o OUT PICS\*.png
+3|holds no JPEG files|-o OUT HERE\empty
+3|wildcards are expanded in the file name only|-o OUT HERE\p*\picture-1.jpg
+4|already exists: add --force|-o HERE\existing.pdf PICS
+4|is a folder|-o HERE\a-folder --force PICS
+TABLE
+[ "$(cat "$existing")" = "keep me" ] || qb_fail "an existing output was changed without --force"
+
+echo "== a conversion, with progress on standard error redirected to a file"
+expect_run 0 "" -o "$(w "$out_pdf")" "$(w "$pictures")"
+qb_check_pdf "$out_pdf" "${files[@]}"
+[ -z "$out" ] || qb_fail "standard output should stay empty during a conversion; it held: $out"
+for i in 1 2 3 4; do
+  grep -qxF "page $i of 4: $(w "$pictures")\\${names[i - 1]}" <<<"$err" ||
+    qb_fail "no plain progress line for page $i; standard error held: $err"
+done
+[ "$(grep -c '' <<<"$err")" = 5 ] || qb_fail "expected four page lines and the end's line; got: $err"
+
+echo "== --sort, a pattern and files in their order; --force replaces"
+rm -f "$out_pdf"
+expect_run 0 "" -o "$(w "$out_pdf")" "$(w "$pictures")\\picture-3.jpg" "$(w "$pictures")\\picture-?.jpg"
+qb_check_pdf "$out_pdf" "${files[2]}" "${files[@]}"
+expect_run 4 "already exists" -o "$(w "$out_pdf")" "$(w "$pictures")"
+expect_run 0 "" --force --sort --quiet -o "$(w "$out_pdf")" "$(w "$pictures")\\picture-4.jpg" "$(w "$pictures")\\picture-2.jpg"
+qb_check_pdf "$out_pdf" "${files[1]}" "${files[3]}"
+[ -z "$err$out" ] || qb_fail "--quiet should write nothing on success; it wrote: $out $err"
+
+echo "== a refused picture: named, with the reason, on standard error"
+rm -f "$out_pdf"
+run_cli --quiet -o "$(w "$out_pdf")" "$(w "$pictures")\\picture-1.jpg" "$(w "$QB_OUT/broken.jpg")"
+[ "$rc" = 3 ] || qb_fail "a refused picture ended with $rc, expected 3: $err"
+grep -qF "broken.jpg" <<<"$err" || qb_fail "the refusal does not name the picture: $err"
+[ -z "$out" ] || qb_fail "a refusal belongs on standard error, not output: $out"
+echo "it said: $err"
+
+echo "== the output is one of the pictures, or cannot be written"
+expect_run 4 "" --force -o "$(w "$pictures")\\picture-1.jpg" "$(w "$pictures")"
+cmp -s "${files[0]}" "$pictures/picture-1.jpg" || qb_fail "a picture named as the output was changed"
+expect_run 4 "" -o "$(w "$QB_OUT/no-such-folder")\\out.pdf" "$(w "$pictures")"
+echo "it said: $err"
+
+echo "== names beyond ASCII"
+unicode=$QB_OUT/"Фото 写真 😀"
+mkdir -p "$unicode"
+cp "${files[0]}" "$unicode/页 1 é.jpg"
+cp "${files[1]}" "$unicode/страница 2.jpg"
+expect_run 0 "" -o "$(w "$unicode")\\альбом ✓.pdf" "$(w "$unicode")\\*.jpg"
+qb_check_pdf "$unicode/альбом ✓.pdf" "$unicode/страница 2.jpg" "$unicode/页 1 é.jpg"
+grep -qF "页 1 é.jpg" <<<"$err" || qb_fail "the progress lines lost the names' characters: $err"
+
+echo "== a path past MAX_PATH"
+deep=$QB_OUT/long
+while [ "${#deep}" -lt 300 ]; do deep=$deep/$(printf 'folder%.0s' 1 2 3 4 5 6); done
+mkdir -p "$deep"
+cp "${files[@]}" "$deep/"
+expect_run 0 "" -o "$(w "$deep")\\long.pdf" "$(w "$deep")"
+qb_check_pdf "$deep/long.pdf" "${files[@]/#$pictures/$deep}"
+echo "== Ctrl+C during a run: a sound PDF of the pages done"
+# Large progressive pictures, a second or so each: the run is still going when the key comes.
+large=$(dirname "$QB_OUT")/large-pictures
+mapfile -t large_names < <(qb_make_large_pictures "$large" 12)
+large_files=("${large_names[@]/#/$large/}")
+stopped_pdf=$QB_OUT/stopped.pdf
+rm -f "$stopped_pdf"
+# Wine passes Ctrl+C only on a console behind a terminal: script(1) gives it one.
+set +e
+script -qec "$(printf '%q ' wine "$QB_CTRL_C" "$(w "$QB_OUT/ctrl-c.txt")" "$(w "$QB_CLI")" -o "$(w "$stopped_pdf")" "$(w "$large")\\photo-*.jpg")" \
+  /dev/null </dev/null >"$QB_OUT/ctrl-c-console.txt" 2>&1
+rc=$?
+set -e
+err=$(tr -d '\r' <"$QB_OUT/ctrl-c.txt" 2>/dev/null || true)
+[ "$rc" = 5 ] || qb_fail "Ctrl+C ended quillbay-cli with $rc, expected 5; it said: $err $(cat "$QB_OUT/ctrl-c-console.txt")"
+pages=$(grep -c '^page ' <<<"$err" || true)
+[ "$pages" -ge 1 ] && [ "$pages" -lt 12 ] || qb_fail "Ctrl+C: $pages pages were reported done of 12: $err"
+qb_check_pdf "$stopped_pdf" "${large_files[@]:0:pages}"
+echo "ok: Ctrl+C after $pages of 12 pages; it said: $(tail -n 1 <<<"$err")"
+
+echo "== on a console, one live progress line"
+rm -f "$out_pdf"
+script -qec "$(printf '%q ' wine "$QB_CLI" -o "$(w "$out_pdf")" "$(w "$pictures")")" /dev/null </dev/null \
+  >"$QB_OUT/console.txt" 2>&1 || qb_fail "quillbay-cli failed on a console: $(cat "$QB_OUT/console.txt")"
+qb_check_pdf "$out_pdf" "${files[@]}"
+# Wine's console draws through escape sequences, a space as a cursor move: both taken off.
+shown=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$QB_OUT/console.txt" | tr -d ' \r')
+grep -qa "page4of4" <<<"$shown" || qb_fail "no progress line on the console: $shown"
+! grep -qa "page1of4:" <<<"$shown" || qb_fail "the console got the plain lines meant for a file: $shown"
+echo "ok"
+echo "all command-line checks passed"
