@@ -13,8 +13,7 @@ const size_t kNamesShown = 10;
 }  // namespace
 
 const char* const kOldCodePageNotice =
-    "This Windows passes Quillbay only names written in its own code page. "
-    "Names in other scripts need Windows 10 version 1903 or later.";
+    "Only names in this Windows' own script can be added. Others need Windows 10 version 1903 or later.";
 
 std::wstring UnusableNamesMessage(const wchar_t* what, const std::vector<std::wstring>& names)
 {

@@ -14,7 +14,7 @@ qb_make_pictures "$pictures" 3 >/dev/null
 printf 'This is not a picture.\n' >"$pictures/broken.jpg"
 large=$(dirname "$QB_OUT")/large-pictures
 # Enough large pictures that the run is still busy when it is photographed.
-mapfile -t large_names < <(qb_make_large_pictures "$large" 8)
+mapfile -t large_names < <(qb_make_large_pictures "$large" 40)
 given=("$pictures/picture-1.jpg" "$pictures/picture-2.jpg" "${large_names[@]/#/$large/}" "$pictures/broken.jpg"
   "$pictures/picture-3.jpg")
 args=()
@@ -32,8 +32,8 @@ for dpi in 96 120 144; do
   xdotool key alt+c
   qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "S&top" 15
   qb_wait_progress 1 60
-  qb_expect_controls_inside
   qb_shot_window "$QB_OUT/shots/$dpi-busy.png"
+  qb_expect_controls_inside
 
   qb_wait_window "$QB_BOX_TITLE" 120
   qb_shot "$dpi-refused-box" >/dev/null

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The program where Windows ignores its manifest's UTF-8 (before Windows 10 version 1903): the same
-# program built without that request, started in a Latin-1 locale, so that Wine gives it the code
-# page of such a Windows in Western Europe, 1252. It says at start that names in other scripts need a
+# program built to run in the code page of such a Windows in Western Europe, 1252. It says at start that names in other scripts need a
 # newer Windows; a picture named in Cyrillic, chosen in the Open dialog, is named in a box and left
 # out, while a name the code page holds converts.
 set -euo pipefail
@@ -20,8 +19,8 @@ convert -size 60x90 gradient:green-white -quality 90 "$pictures/$latin"
 convert -size 70x50 gradient:blue-white -quality 90 "$pictures/$plain"
 output=$QB_OUT/out.pdf
 
-LC_ALL=en_US.ISO-8859-1 qb_start
-notice="This Windows passes Quillbay only names written in its own code page. Names in other scripts need Windows 10 version 1903 or later."
+qb_start
+notice="Only names in this Windows' own script can be added. Others need Windows 10 version 1903 or later."
 [ "$(qb_text "$IDC_STATUS")" = "$notice" ] || qb_fail "the status line says \"$(qb_text "$IDC_STATUS")\" at start"
 qb_shot_window "$QB_OUT/shots/notice-at-start.png"
 
@@ -35,14 +34,18 @@ shown=$(qb_probe boxtext "$QB_BOX_TITLE") || true
 qb_shot unusable-names-box >/dev/null
 qb_answer_box 1
 [ "$(qb_row_count)" = 2 ] || qb_fail "the list has $(qb_row_count) rows, expected café.jpg and plain.jpg"
-qb_click_control "$IDC_SORT_FILES"
 qb_shot_window "$QB_OUT/shots/latin-names-added.png"
 
 qb_choose_output "$output"
 qb_click_control "$IDC_CONVERT"
 qb_wait_done_box "$output" 2
 qb_answer_box 7
-qb_check_pdf "$output" "$pictures/$latin" "$pictures/$plain"
+# The rows keep the dialog's order, which the probe cannot read here: the first page tells it.
+if pdfinfo -f 1 -l 1 "$output" | grep -q '^Page *1 size: *60 x 90 pts'; then
+  qb_check_pdf "$output" "$pictures/$latin" "$pictures/$plain"
+else
+  qb_check_pdf "$output" "$pictures/$plain" "$pictures/$latin"
+fi
 qb_close_window
 qb_wait_exit 15
 qb_log "in the system's code page: the notice at start, the Cyrillic name told and left out, café converted"
