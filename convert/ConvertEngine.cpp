@@ -130,8 +130,8 @@ Ending JobRun::WritePages(const std::atomic<bool>& stop, int nThreads)
         const int width = static_cast<int>(picture->facts.width);
         const int height = static_cast<int>(picture->facts.height);
         const PdfPagePlan plan =
-            PlanPage(width, height, ReadExifOrientation(picture->bytes.get(), picture->size), m_job.options);
-        const int added = pdf_add_jpeg_page_until(picture->bytes.get(), picture->size, width, height,
+            PlanPage(width, height, ReadExifOrientation(picture->Bytes(), picture->size), m_job.options);
+        const int added = pdf_add_jpeg_page_until(picture->Bytes(), picture->size, width, height,
                                                   PageColourOf(picture->facts), plan, stop);
         pool.Release(item);
         if (added == PDF_PAGE_STOPPED)

@@ -12,6 +12,11 @@ namespace {
 // How often a wait looks at a stop flag that is set without a signal.
 constexpr DWORD kStopPollMilliseconds = 50;
 
+int ReadAheadOf(int nThreads)
+{
+    return 2 * nThreads + 2;
+}
+
 }  // namespace
 
 struct CInspectionPool::Slot {
@@ -43,7 +48,11 @@ private:
 };
 
 CInspectionPool::CInspectionPool(const std::vector<std::string>& paths, int nThreads, unsigned long long budget)
-    : m_paths(paths), m_budget(budget), m_slots(paths.size()), m_readAhead(2 * nThreads + 2)
+    : m_paths(paths),
+      m_budget(budget),
+      m_slots(paths.size()),
+      m_idleBlocks(static_cast<size_t>(ReadAheadOf(nThreads))),
+      m_readAhead(ReadAheadOf(nThreads))
 {
     InitializeCriticalSection(&m_lock);
     InitializeConditionVariable(&m_changed);
@@ -99,8 +108,11 @@ void CInspectionPool::Release(int index)
 {
     Lock lock(this);
     Slot& slot = m_slots[static_cast<size_t>(index)];
-    Give(slot, slot.held);
-    slot.picture.bytes.reset();
+    PictureBlock& block = slot.picture.block;
+    // The block stays in the budget, as idle memory for a later picture.
+    Give(slot, slot.held - block.capacity);
+    slot.held = 0;
+    m_inFlight -= m_idleBlocks.Keep(std::move(block));
     WakeAllConditionVariable(&m_changed);
 }
 
@@ -139,8 +151,8 @@ bool CInspectionPool::NextToRead(int* index) const
     return true;
 }
 
-// Called with the lock held and the read turn taken: reserves the file's bytes, reads them, then
-// reserves the decoder's memory for them.
+// Called with the lock held and the read turn taken: takes a block for the file's bytes, reads them,
+// then reserves the decoder's memory for them.
 void CInspectionPool::Prepare(Lock& lock, int index, const std::atomic<bool>& stop)
 {
     Slot& slot = m_slots[static_cast<size_t>(index)];
@@ -148,25 +160,41 @@ void CInspectionPool::Prepare(Lock& lock, int index, const std::atomic<bool>& st
     slot.state = Slot::State::Reading;
     CPictureFile file;
     lock.Unlocked([&] { picture.problem = file.Open(m_paths[static_cast<size_t>(index)]); });
-    if (picture.problem != ConvertProblem::None || !Reserve(lock, slot, file.Size(), stop))
+    if (picture.problem != ConvertProblem::None || !TakeBlock(lock, slot, file.Size(), stop))
         return;
     unsigned long long decoderMemory = 0;
     lock.Unlocked([&] {
-        // An empty file still gets a block, so that the inspection has bytes to refuse.
-        picture.bytes.reset(new (std::nothrow) unsigned char[file.Size() > 0 ? file.Size() : 1]);
-        if (!picture.bytes) {
-            picture.problem = ConvertProblem::TooLarge;
-            return;
-        }
-        if (!file.ReadAll(picture.bytes.get(), stop)) {
+        if (!file.ReadAll(picture.block.bytes.get(), stop)) {
             picture.problem = ConvertProblem::CannotRead;
             return;
         }
         picture.size = file.Size();
-        decoderMemory = InspectionMemoryOf(picture.bytes.get(), picture.size);
+        decoderMemory = InspectionMemoryOf(picture.Bytes(), picture.size);
     });
     if (picture.problem == ConvertProblem::None)
         Reserve(lock, slot, decoderMemory, stop);
+}
+
+// An idle block that fits, already counted; or a fresh one, reserved first. False when stopped or
+// when there is no memory for it (the picture's problem then says so).
+bool CInspectionPool::TakeBlock(Lock& lock, Slot& slot, size_t size, const std::atomic<bool>& stop)
+{
+    PictureBlock& block = slot.picture.block;
+    block = m_idleBlocks.TakeFitting(size);
+    if (block.bytes) {
+        slot.held += block.capacity;
+        return true;
+    }
+    const size_t capacity = PictureBlockCapacity(size);
+    if (!Reserve(lock, slot, capacity, stop))
+        return false;
+    lock.Unlocked([&] { block = NewPictureBlock(size); });
+    if (!block.bytes) {
+        Give(slot, capacity);
+        slot.picture.problem = ConvertProblem::TooLarge;
+        return false;
+    }
+    return true;
 }
 
 // Called with the lock held, after Prepare: inspects the bytes read and gives the decoder's memory
@@ -177,10 +205,10 @@ void CInspectionPool::Inspect(Lock& lock, int index, const std::atomic<bool>& st
     InspectedPicture& picture = slot.picture;
     if (picture.problem == ConvertProblem::None && !stop) {
         slot.state = Slot::State::Inspecting;
-        const unsigned long long decoderMemory = slot.held - picture.size;
+        const unsigned long long decoderMemory = slot.held - picture.block.capacity;
         lock.Unlocked([&] {
             JpegFacts facts = {};
-            const JpegVerdict verdict = InspectJpeg(picture.bytes.get(), picture.size, &stop, &facts);
+            const JpegVerdict verdict = InspectJpeg(picture.Bytes(), picture.size, &stop, &facts);
             picture.problem = ProblemOfVerdict(verdict);
             picture.facts = facts;
         });
@@ -193,6 +221,11 @@ void CInspectionPool::Inspect(Lock& lock, int index, const std::atomic<bool>& st
 bool CInspectionPool::Reserve(Lock& lock, Slot& slot, unsigned long long amount, const std::atomic<bool>& stop)
 {
     while (!MayReserve(m_inFlight, slot.held, amount, m_budget)) {
+        // Idle blocks are the first memory to make room with.
+        if (!m_idleBlocks.Empty()) {
+            m_inFlight -= m_idleBlocks.FreeAll();
+            continue;
+        }
         if (stop)
             return false;
         lock.Wait(kStopPollMilliseconds);

@@ -3,6 +3,7 @@
 #pragma once
 #include "ConvertEvents.h"
 #include "JpegDecoder.h"
+#include "PictureBlocks.h"
 
 #include <windows.h>
 
@@ -14,14 +15,17 @@
 struct InspectedPicture {
     ConvertProblem problem = ConvertProblem::None;
     JpegFacts facts = {};
-    std::unique_ptr<unsigned char[]> bytes;  // the file as read: what was inspected, and what is copied
+    PictureBlock block;  // the file as read, in its first size bytes: what was inspected, and what is copied
     size_t size = 0;
+
+    const unsigned char* Bytes() const { return block.bytes.get(); }
 };
 
 // Pictures are read one at a time, in list order, each reserving its bytes and then the decoder's
 // memory before the next is read; they are inspected side by side. Reservations in list order mean
 // that a picture waiting for memory waits only on pictures before it, which the writer takes and
-// gives back, so the pool cannot block itself.
+// gives back, so the pool cannot block itself. The blocks the files are read into come back to the
+// pool once written, still counted in the budget, for the next pictures.
 class CInspectionPool {
 public:
     // nThreads from 1; when no thread can be made, Take inspects on the caller's thread.
@@ -48,12 +52,14 @@ private:
     bool NextToRead(int* index) const;
     void Prepare(Lock& lock, int index, const std::atomic<bool>& stop);
     void Inspect(Lock& lock, int index, const std::atomic<bool>& stop);
+    bool TakeBlock(Lock& lock, Slot& slot, size_t size, const std::atomic<bool>& stop);
     bool Reserve(Lock& lock, Slot& slot, unsigned long long amount, const std::atomic<bool>& stop);
     void Give(Slot& slot, unsigned long long amount);
 
     const std::vector<std::string>& m_paths;
     const unsigned long long m_budget;
     std::vector<Slot> m_slots;
+    CIdlePictureBlocks m_idleBlocks;
     std::vector<HANDLE> m_threads;
     CRITICAL_SECTION m_lock;
     CONDITION_VARIABLE m_changed;  // a slot, the read turn or the budget changed, or quit
@@ -62,6 +68,6 @@ private:
     int m_nextToRead = 0;
     int m_nextToTake = 0;
     bool m_readTurnTaken = false;
-    unsigned long long m_inFlight = 0;
+    unsigned long long m_inFlight = 0;  // idle picture blocks included
     unsigned long long m_peakInFlight = 0;
 };

@@ -140,6 +140,24 @@ TEST(ConvertEngine, TheCopiedBytesAreTheFilesBytes)
     EXPECT_EQ(images[1].bytes, ReadFileBytes(kRed));
 }
 
+// Past the pool's read-ahead the files are read into the blocks of pictures already written, each
+// larger or smaller than the one before: a page holds its own file's bytes, none of the last one's.
+TEST(ConvertEngine, PicturesReadIntoReusedMemoryAreCopiedWhole)
+{
+    TempDir dir;
+    const std::string output = dir.Path("out.pdf");
+    Strings pictures;
+    for (int i = 0; i < 8; ++i)
+        for (const std::string& picture : {kWide, kDot, kRed})
+            pictures.push_back(picture);
+    Recorder recorder;
+    ASSERT_EQ(RunJob(Job(pictures, output), recorder, 1), ConvertState::Done);
+    const std::vector<ImageStream> images = ImageStreams(ReadFileBytes(output));
+    ASSERT_EQ(images.size(), pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(images[i].bytes, ReadFileBytes(pictures[i])) << "page " << i + 1;
+}
+
 TEST(ConvertEngine, ARefusedPictureEndsTheRunAndThePdfKeepsThePagesBeforeIt)
 {
     TempDir dir;

@@ -1,9 +1,10 @@
-// The pool's memory: what it holds at once stays under its budget, and a picture larger than the
-// budget is read and inspected alone.
+// The pool's memory: what it holds at once stays under its budget, a picture larger than the
+// budget is read and inspected alone, and files are read into the blocks of pictures already written.
 #include "FileBytes.h"
 #include "HostTools.h"
 #include "InspectionPool.h"
 #include "MemoryBudget.h"
+#include "PictureBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,13 @@
 
 namespace {
 
-// What the pool reserves for a picture: its bytes and the decoder's memory for them.
+// What the pool reserves for a picture read alone: a block for its bytes and the decoder's memory
+// for them.
 unsigned long long NeedOf(const std::string& path)
 {
     const std::string bytes = ReadFileBytes(path);
-    return bytes.size() + InspectionMemoryOf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return PictureBlockCapacity(bytes.size()) +
+           InspectionMemoryOf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 // Takes and gives back every picture in order, as the writer does; the problems met, in order.
@@ -55,6 +58,51 @@ TEST(InspectionPool, APictureLargerThanTheBudgetRunsAlone)
     for (const std::string& path : paths)
         largest = std::max(largest, NeedOf(path));
     EXPECT_EQ(alone.PeakInFlight(), largest);
+}
+
+// Which idle block a file of some size is read into: never one too small for it, and not one it
+// would mostly leave unused.
+TEST(IdlePictureBlocks, AFileGetsTheSmallestBlockThatHoldsIt)
+{
+    const size_t kKiB = 1024;
+    const struct {
+        const char* name;
+        size_t size;
+        size_t expected;  // the capacity taken; 0 for none
+    } cases[] = {
+        {"the same size as a block", 300 * kKiB, 300 * kKiB},
+        {"between two blocks", 301 * kKiB, 400 * kKiB},
+        {"larger than every block", 401 * kKiB, 0},
+        {"so small that every block would be mostly unused", 100 * kKiB, 0},
+        {"an empty file", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIdlePictureBlocks idle(4);
+        for (size_t capacity : {400 * kKiB, 300 * kKiB}) {
+            PictureBlock block;
+            block.bytes.reset(new unsigned char[capacity]);
+            block.capacity = capacity;
+            EXPECT_EQ(idle.Keep(std::move(block)), 0u);
+        }
+        EXPECT_EQ(idle.TakeFitting(c.size).capacity, c.expected);
+    }
+}
+
+TEST(IdlePictureBlocks, KeepsTheNewestBlocksUpToItsCount)
+{
+    CIdlePictureBlocks idle(2);
+    unsigned long long letGo = 0;
+    for (size_t capacity : {1000u, 2000u, 3000u}) {
+        PictureBlock block;
+        block.bytes.reset(new unsigned char[capacity]);
+        block.capacity = capacity;
+        letGo += idle.Keep(std::move(block));
+    }
+    EXPECT_EQ(letGo, 1000u) << "the oldest goes";
+    EXPECT_EQ(idle.TakeFitting(1000).capacity, 2000u);
+    EXPECT_EQ(idle.FreeAll(), 3000u);
+    EXPECT_TRUE(idle.Empty());
 }
 
 }  // namespace
