@@ -61,48 +61,74 @@ wine "$inspect_bench" memory full "$(winpath "${large_photos[0]}")"
 for p in "${photos[@]}"; do winpath "$p"; done >"$out/batch.txt"
 for p in "${large_photos[@]}"; do winpath "$p"; done >"$out/large.txt"
 for p in "${progressive_photos[@]}"; do winpath "$p"; done >"$out/progressive.txt"
-bytes=$(cat "${photos[@]}" | wc -c)  # also warms the file cache
+
+# Times reading every file (the read limit), img2pdf and quillbay on one batch, RUNS times each side
+# in turn, with warm caches. Its figures go on one line of $out/figures-NAME.txt, read back with
+# `of NAME KEY`: seconds as _min and _med of cat, img (img2pdf), q (quillbay's run) and qp (its
+# whole process); the largest resident KiB as _kib; quillbay's private bytes, peak and idle, in MiB.
+# The last run's PDFs stay as img2pdf-NAME.pdf and quillbay-NAME.pdf.
+time_batch() {  # NAME (its list is $out/NAME.txt) PHOTO...
+  local name=$1; shift
+  local times=$out/times-$name
+  cat "$@" >/dev/null
+  : >"$times-cat.txt"; : >"$times-img2pdf.txt"; : >"$times-quillbay.txt"
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f "%e %M" -o "$out/time.txt" cat "$@" >/dev/null
+    cat "$out/time.txt" >>"$times-cat.txt"
+    rm -f "$out/img2pdf-$name.pdf"
+    /usr/bin/time -f "%e %M" -o "$out/time.txt" img2pdf -o "$out/img2pdf-$name.pdf" "$@"
+    cat "$out/time.txt" >>"$times-img2pdf.txt"
+    run_quillbay "$out/$name.txt" "$out/quillbay-$name.pdf" | paste -sd ' ' >>"$times-quillbay.txt"
+  done
+  local cat_min cat_med img_min img_med q_min q_med qp_min qp_med
+  read -r cat_min cat_med < <(cut -d' ' -f1 "$times-cat.txt" | min_median)
+  read -r img_min img_med < <(cut -d' ' -f1 "$times-img2pdf.txt" | min_median)
+  read -r q_min q_med < <(figure ms <"$times-quillbay.txt" | awk '{ printf "%.2f\n", $1 / 1000 }' | min_median)
+  read -r qp_min qp_med < <(awk '{ print $(NF - 1) }' "$times-quillbay.txt" | min_median)
+  echo "cat_min $cat_min cat_med $cat_med img_min $img_min img_med $img_med q_min $q_min q_med $q_med" \
+    "qp_min $qp_min qp_med $qp_med" \
+    "cat_kib $(cut -d' ' -f2 "$times-cat.txt" | sort -g | tail -n 1)" \
+    "img_kib $(cut -d' ' -f2 "$times-img2pdf.txt" | sort -g | tail -n 1)" \
+    "qp_kib $(awk '{ print $NF }' "$times-quillbay.txt" | sort -g | tail -n 1)" \
+    "peak $(figure peak-MiB <"$times-quillbay.txt" | sort -g | tail -n 1)" \
+    "idle $(figure idle-MiB <"$times-quillbay.txt" | sort -g | tail -n 1)" >"$out/figures-$name.txt"
+}
+of() { figure "$2" <"$out/figures-$1.txt"; }  # NAME KEY
+
+mib() { awk -v k="$1" 'BEGIN { printf "%.0f MiB", k / 1024 }'; }
+# A batch's figures as a table, and quillbay's ratios.
+report_batch() {  # NAME PHOTO_COUNT BYTES
+  local name=$1
+  printf '%-26s %9s %9s   %s\n' "" "min s" "median s" "peak memory" \
+    "read limit (cat)" "$(of "$name" cat_min)" "$(of "$name" cat_med)" "$(mib "$(of "$name" cat_kib)") resident" \
+    "img2pdf" "$(of "$name" img_min)" "$(of "$name" img_med)" "$(mib "$(of "$name" img_kib)") resident" \
+    "quillbay, the batch" "$(of "$name" q_min)" "$(of "$name" q_med)" \
+    "$(of "$name" peak) MiB private bytes (idle process $(of "$name" idle))" \
+    "quillbay, whole process" "$(of "$name" qp_min)" "$(of "$name" qp_med)" \
+    "$(mib "$(of "$name" qp_kib)") resident, Wine's start included"
+  awk -v s="$(of "$name" q_med)" -v n="$2" -v b="$3" \
+    'BEGIN { printf "quillbay (median): %.1f pages/s, %.1f MB/s\n", n / s, b / 1e6 / s }'
+  echo "quillbay / img2pdf: $(ratio "$(of "$name" q_min)" "$(of "$name" img_min)") of the minimums," \
+    "$(ratio "$(of "$name" q_med)" "$(of "$name" img_med)") of the medians"
+  echo "quillbay / read limit: $(ratio "$(of "$name" q_min)" "$(of "$name" cat_min)") of the minimums," \
+    "$(ratio "$(of "$name" q_med)" "$(of "$name" cat_med)") of the medians"
+}
+
+bytes=$(cat "${photos[@]}" | wc -c)
 echo
 echo "== One PDF of ${#photos[@]} photos ($(ratio "$bytes" 1e6) MB), $runs runs of each side, warm caches =="
-: >"$out/cat.txt"; : >"$out/img2pdf.txt"; : >"$out/quillbay.txt"
-for _ in $(seq "$runs"); do
-  /usr/bin/time -f "%e %M" -o "$out/time.txt" cat "${photos[@]}" >/dev/null
-  cat "$out/time.txt" >>"$out/cat.txt"
-  rm -f "$out/img2pdf.pdf"
-  /usr/bin/time -f "%e %M" -o "$out/time.txt" img2pdf -o "$out/img2pdf.pdf" "${photos[@]}"
-  cat "$out/time.txt" >>"$out/img2pdf.txt"
-  run_quillbay "$out/batch.txt" "$out/quillbay.pdf" | paste -sd ' ' >>"$out/quillbay.txt"
-done
-
-read -r cat_min cat_med < <(cut -d' ' -f1 "$out/cat.txt" | min_median)
-read -r img_min img_med < <(cut -d' ' -f1 "$out/img2pdf.txt" | min_median)
-read -r q_min q_med < <(figure ms <"$out/quillbay.txt" | awk '{ printf "%.2f\n", $1 / 1000 }' | min_median)
-read -r qp_min qp_med < <(awk '{ print $(NF - 1) }' "$out/quillbay.txt" | min_median)
-cat_kib=$(cut -d' ' -f2 "$out/cat.txt" | sort -g | tail -n 1)
-img_kib=$(cut -d' ' -f2 "$out/img2pdf.txt" | sort -g | tail -n 1)
-qp_kib=$(awk '{ print $NF }' "$out/quillbay.txt" | sort -g | tail -n 1)
-peak=$(figure peak-MiB <"$out/quillbay.txt" | sort -g | tail -n 1)
-idle=$(figure idle-MiB <"$out/quillbay.txt" | sort -g | tail -n 1)
-mib() { awk -v k="$1" 'BEGIN { printf "%.0f MiB", k / 1024 }'; }
-printf '%-26s %9s %9s   %s\n' "" "min s" "median s" "peak memory" \
-  "read limit (cat)" "$cat_min" "$cat_med" "$(mib "$cat_kib") resident" \
-  "img2pdf" "$img_min" "$img_med" "$(mib "$img_kib") resident" \
-  "quillbay, the batch" "$q_min" "$q_med" "$peak MiB private bytes (idle process $idle)" \
-  "quillbay, whole process" "$qp_min" "$qp_med" "$(mib "$qp_kib") resident, Wine's start included"
-awk -v s="$q_med" -v n="${#photos[@]}" -v b="$bytes" \
-  'BEGIN { printf "quillbay (median): %.1f pages/s, %.1f MB/s\n", n / s, b / 1e6 / s }'
-echo "quillbay / img2pdf: $(ratio "$q_min" "$img_min") of the minimums, $(ratio "$q_med" "$img_med") of the medians"
-echo "quillbay / read limit: $(ratio "$q_min" "$cat_min") of the minimums, $(ratio "$q_med" "$cat_med") of the medians"
+time_batch batch "${photos[@]}"
+report_batch batch "${#photos[@]}" "$bytes"
 
 echo
 echo "== Checks of the last run's PDFs =="
-pages_ours=$(qpdf --show-npages "$out/quillbay.pdf")
-pages_theirs=$(qpdf --show-npages "$out/img2pdf.pdf")
+pages_ours=$(qpdf --show-npages "$out/quillbay-batch.pdf")
+pages_theirs=$(qpdf --show-npages "$out/img2pdf-batch.pdf")
 [ "$pages_ours" = "$pages_theirs" ] || { echo "page counts differ: quillbay $pages_ours, img2pdf $pages_theirs" >&2; exit 1; }
 echo "both PDFs have $pages_ours pages"
-"$(dirname "$0")/check_pdf.py" "$out/quillbay.pdf" "${photos[@]}"
-qpdf --check "$out/quillbay.pdf" >/dev/null
-echo "quillbay.pdf passes qpdf --check"
+"$(dirname "$0")/check_pdf.py" "$out/quillbay-batch.pdf" "${photos[@]}"
+qpdf --check "$out/quillbay-batch.pdf" >/dev/null
+echo "quillbay-batch.pdf passes qpdf --check"
 
 echo
 echo "== Peak memory of converting ${#large_photos[@]} 24-megapixel photos =="
@@ -110,40 +136,32 @@ large_figures=$(run_quillbay "$out/large.txt" "$out/large.pdf" | head -n 1)
 echo "quillbay: $large_figures"
 rm -f "$out/large.pdf"
 
+progressive_bytes=$(cat "${progressive_photos[@]}" | wc -c)
 echo
-echo "== One PDF of ${#progressive_photos[@]} progressive photos, $runs runs of each side =="
-cat "${progressive_photos[@]}" >/dev/null
-: >"$out/img2pdf-progressive.txt"; : >"$out/quillbay-progressive.txt"
-for _ in $(seq "$runs"); do
-  rm -f "$out/img2pdf-progressive.pdf"
-  /usr/bin/time -f "%e %M" -o "$out/time.txt" img2pdf -o "$out/img2pdf-progressive.pdf" "${progressive_photos[@]}"
-  cat "$out/time.txt" >>"$out/img2pdf-progressive.txt"
-  run_quillbay "$out/progressive.txt" "$out/quillbay-progressive.pdf" | paste -sd ' ' >>"$out/quillbay-progressive.txt"
-done
-read -r pimg_min pimg_med < <(cut -d' ' -f1 "$out/img2pdf-progressive.txt" | min_median)
-read -r pq_min pq_med < <(figure ms <"$out/quillbay-progressive.txt" | awk '{ printf "%.2f\n", $1 / 1000 }' | min_median)
-ppeak=$(figure peak-MiB <"$out/quillbay-progressive.txt" | sort -g | tail -n 1)
-printf '%-26s %9s %9s\n' "" "min s" "median s" "img2pdf" "$pimg_min" "$pimg_med" "quillbay" "$pq_min" "$pq_med"
-echo "quillbay / img2pdf: $(ratio "$pq_min" "$pimg_min") of the minimums, $(ratio "$pq_med" "$pimg_med") of the medians"
+echo "== One PDF of ${#progressive_photos[@]} progressive photos ($(ratio "$progressive_bytes" 1e6) MB), $runs runs of each side, warm caches =="
+time_batch progressive "${progressive_photos[@]}"
+report_batch progressive "${#progressive_photos[@]}" "$progressive_bytes"
 "$(dirname "$0")/check_pdf.py" "$out/quillbay-progressive.pdf" "${progressive_photos[@]}"
 
 echo
 echo "== Peak private bytes against the memory budget ($budget_mib MiB) =="
-echo "baseline batch: $peak MiB; progressive batch: $ppeak MiB; 24-megapixel batch: $(echo "$large_figures" | figure peak-MiB) MiB"
+echo "baseline batch: $(of batch peak) MiB; progressive batch: $(of progressive peak) MiB; 24-megapixel batch: $(echo "$large_figures" | figure peak-MiB) MiB"
 
 echo
 echo "== Per picture, with one inspection thread: what more cores would give =="
 single=$(run_quillbay "$out/batch.txt" "$out/single.pdf" 1 | head -n 1)
 rm -f "$out/single.pdf"
 echo "quillbay, one inspection thread: $single"
-# With one thread the pool reads and inspects each picture while the writer copies the one before,
-# so a picture costs its read and inspection; the writer's copy, which no thread shares, is about
-# one read of the file (the read limit). On k cores the pictures are inspected k at a time, until
-# the copy is what bounds the run.
-echo "$single" | figure ms | awk -v n="${#photos[@]}" -v copy="$cat_med" -v img="$img_med" '{
+# With one thread on this machine's two cores, the pool reads and inspects each picture on one core
+# while the writer copies the one before on the other, so the run's time per picture is its read
+# and inspection. The copy, taken as one read of the file (the read limit), is what the writer
+# alone does. On k cores, k threads inspect and the writer's copies take their share of the same
+# cores, until the copy alone is what bounds the run.
+echo "$single" | figure ms | awk -v n="${#photos[@]}" -v copy="$(of batch cat_med)" -v img="$(of batch img_med)" '{
   per = $1 / 1000 / n; copy_per = copy / n
   for (k = 2; k <= 8; k *= 2) {
-    t = n * (per / k > copy_per ? per / k : copy_per)
+    shared = (per + copy_per) / k
+    t = n * (shared > copy_per ? shared : copy_per)
     printf "estimate on %d cores: %.2f s, %.2f of img2pdf (single-threaded, unchanged)\n", k, t, t / img
   }
 }'
@@ -162,14 +180,14 @@ done
 read -r cli_min cli_med < <(cut -d' ' -f1 "$out/cli.txt" | min_median)
 cli_kib=$(cut -d' ' -f2 "$out/cli.txt" | sort -g | tail -n 1)
 printf '%-26s %9s %9s   %s\n' "" "min s" "median s" "peak memory" \
-  "img2pdf" "$img_min" "$img_med" "$(mib "$img_kib") resident" \
+  "img2pdf" "$(of batch img_min)" "$(of batch img_med)" "$(mib "$(of batch img_kib)") resident" \
   "quillbay-cli" "$cli_min" "$cli_med" "$(mib "$cli_kib") resident, Wine's start included"
 [ "$(qpdf --show-npages "$out/cli.pdf")" = "${#photos[@]}" ] || { echo "quillbay-cli's PDF lacks pages" >&2; exit 1; }
 "$(dirname "$0")/check_pdf.py" "$out/cli.pdf" "${photos[@]}"
 
 echo
-echo "ratio quillbay/img2pdf $(ratio "$q_med" "$img_med")"
+echo "ratio quillbay/img2pdf $(ratio "$(of batch q_med)" "$(of batch img_med)")"
 echo "ratio inspection/full-decode $inspection_ratio"
-echo "peak quillbay MiB $peak"
-echo "ratio progressive quillbay/img2pdf $(ratio "$pq_med" "$pimg_med")"
-echo "ratio cli/img2pdf $(ratio "$cli_med" "$img_med")"
+echo "peak quillbay MiB $(of batch peak)"
+echo "ratio progressive quillbay/img2pdf $(ratio "$(of progressive q_med)" "$(of progressive img_med)")"
+echo "ratio cli/img2pdf $(ratio "$cli_med" "$(of batch img_med)")"

@@ -68,6 +68,21 @@ Face PressConvertAndLook(DialogThread& ui)
     return face;
 }
 
+// The names of the run's temporary files left in a folder, one a line; empty when there is none.
+std::string TemporaryFilesIn(const TempDir& dir)
+{
+    std::string names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(dir.Path("~quillbay-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names += std::string(found.cFileName) + "\n";
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
 bool WaitUntilIdle(DialogThread& ui)
 {
     bool idle = WaitUntil([&] {
@@ -172,6 +187,7 @@ TEST(Convert, YesReplacesTheFileAndACompletedJobEndsWithOkAndAnEmptiedList)
     EXPECT_EQ(images[0].bytes, ReadFileBytes(FixturePath("red.jpg")));
     EXPECT_EQ(images[1].bytes, ReadFileBytes(FixturePath("blue.jpg")));
     EXPECT_EQ(images[2].bytes, ReadFileBytes(FixturePath("rgb-baseline.jpg")));
+    EXPECT_EQ(TemporaryFilesIn(dir), "");
 }
 
 TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
@@ -191,6 +207,8 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     // A drop is still taken while the job runs; the job keeps the count it started with.
     std::string dropped = FixturePath("blue.jpg");
     ui.Run([&](CMainDlg& dialog) { dialog.m_list.AddFile(dropped); });
+    // A stop before the first page would rightly leave no PDF: wait for one.
+    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Page ", 0) == 0; })) << ui.Text(IDC_STATUS);
 
     Face stopping = PressConvertAndLook(ui);
     EXPECT_EQ(stopping.label, "&Convert");
@@ -205,6 +223,7 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 301);
     EXPECT_EQ(QpdfFaults(output), "");
+    EXPECT_EQ(TemporaryFilesIn(dir), "");
     int pages = PageCount(output);
     EXPECT_GE(pages, 1);
     EXPECT_LT(pages, 300);
@@ -261,6 +280,7 @@ TEST(Convert, YesDeletesNothingAndAJobThatFailsOnItsFirstPictureKeepsTheOldFile)
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_EQ(ReadFileBytes(output), "the user's old file");
+    EXPECT_EQ(TemporaryFilesIn(dir), "");
     EXPECT_EQ(ui.RowCount(), 2);
 }
 
@@ -338,6 +358,7 @@ TEST(Convert, ClosingTheWindowDuringAJobFinishesThePdfWithThePagesWritten)
     }
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(QpdfFaults(output), "");
+    EXPECT_EQ(TemporaryFilesIn(dir), "");
     int pages = PageCount(output);
     EXPECT_GE(pages, 4);
     EXPECT_LT(pages, 300);
@@ -359,11 +380,7 @@ TEST(Convert, ClosingDuringASlowInspectionEndsTheRunThereWithThePagesWritten)
         ui.CloseAndWait();
     }
     EXPECT_EQ(PageSizes(output), (std::vector<std::string>{"40x30"}));
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(dir.Path("~quillbay-*").c_str(), &found);
-    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left: " << found.cFileName;
-    if (search != INVALID_HANDLE_VALUE)
-        FindClose(search);
+    EXPECT_EQ(TemporaryFilesIn(dir), "");
 }
 
 TEST(Convert, TheEndOfTheSessionDuringAJobFinishesItsPdfBeforeTheHandlerReturns)
@@ -380,6 +397,7 @@ TEST(Convert, TheEndOfTheSessionDuringAJobFinishesItsPdfBeforeTheHandlerReturns)
     // The system may end the process as soon as this returns: the PDF must be whole by then.
     SendMessageA(ui.Dialog(), WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(QpdfFaults(output), "");
+    EXPECT_EQ(TemporaryFilesIn(dir), "");
     int pages = PageCount(output);
     EXPECT_GE(pages, 1);
     EXPECT_LT(pages, 300);
