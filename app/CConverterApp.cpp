@@ -20,7 +20,7 @@ BOOL CConverterApp::InitInstance()
     {
         CMainDlg dialog(nullptr);
         dialog.m_strSettingsPath = DefaultSettingsPath();
-        dialog.m_startPaths = PathsFromCommandLine(::GetCommandLineW());
+        dialog.m_startPaths = PathsFromCommandLine(::GetCommandLineW(), &dialog.m_startUnnamed);
         m_pMainWnd = &dialog;
         dialog.DoModal();
         // The dialog object goes here, and with it the worker's thread; nothing may point at it after.

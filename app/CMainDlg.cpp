@@ -96,10 +96,11 @@ BOOL CMainDlg::OnInitDialog()
 
     SetUpLayout();
     RestoreWindowPlace();
-    AddGivenPaths(m_startPaths);
+    AddGivenPaths(m_startPaths, m_startUnnamed);
     ShowListStatus();
-    // Said once, in place of the list's count: no box to close before the first use.
-    if (::GetACP() != CP_UTF8)
+    // Said once, in place of the list's count, unless what was given is told there: no box to close
+    // before the first use.
+    if (::GetACP() != CP_UTF8 && m_strAddNote.empty())
         SetDlgItemText(IDC_STATUS, kOldCodePageNotice);
     UpdateCommands();
     return TRUE;

@@ -27,12 +27,14 @@ public:
     // Files and folders given to the program (its command line, a drop): JPEG files are appended in
     // the order given, a folder's JPEG files in Explorer's order. What was passed over is said in the
     // status line.
-    void AddGivenPaths(const std::vector<std::string>& paths);
+    // unnamed: how many more were given whose names this system cannot hold, told with the rest.
+    void AddGivenPaths(const std::vector<std::string>& paths, int unnamed = 0);
 
     // Set before DoModal: where the settings are kept (empty: nowhere), and the paths the program was
     // started with.
     std::string m_strSettingsPath;
     std::vector<std::string> m_startPaths;
+    int m_startUnnamed = 0;
 
     // The dialog's own view of a run, kept from the worker's stream of states alone.
     enum class RunState { Idle, Running, Stopping };

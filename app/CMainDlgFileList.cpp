@@ -168,11 +168,12 @@ void CMainDlg::OnDropFiles(HDROP hDrop)
         AfxMessageBox(UnusableNamesMessage(L"These dropped files were not added", unusable).c_str());
 }
 
-void CMainDlg::AddGivenPaths(const std::vector<std::string>& paths)
+void CMainDlg::AddGivenPaths(const std::vector<std::string>& paths, int unnamed)
 {
-    if (paths.empty())
+    if (paths.empty() && unnamed == 0)
         return;
     SkippedPaths skipped;
+    skipped.unnamed = unnamed;
     BeginWaitCursor();
     {
         BulkChange change(m_list);

@@ -24,16 +24,24 @@ std::wstring FullPathOf(const wchar_t* path)
 
 }  // namespace
 
-std::vector<std::string> PathsFromCommandLine(const wchar_t* commandLine)
+std::vector<std::string> PathsFromCommandLine(const wchar_t* commandLine, int* pUnnamed)
 {
+    if (pUnnamed)
+        *pUnnamed = 0;
     std::vector<std::string> paths;
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(commandLine, &count);
     if (!arguments)
         return paths;
     for (int i = 1; i < count; ++i) {
-        if (arguments[i][0] != L'\0')
-            paths.push_back(NarrowFromWide(FullPathOf(arguments[i]).c_str()));
+        if (arguments[i][0] == L'\0')
+            continue;
+        bool lossy = false;
+        std::string path = NarrowFromWide(FullPathOf(arguments[i]).c_str(), &lossy);
+        if (!lossy)
+            paths.push_back(path);
+        else if (pUnnamed)
+            ++*pUnnamed;
     }
     LocalFree(arguments);
     return paths;

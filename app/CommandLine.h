@@ -5,5 +5,6 @@
 #include <vector>
 
 // The arguments after the program's own name, as full paths in the program's 8-bit text (relative
-// ones are taken from the current folder, as the shell gives them).
-std::vector<std::string> PathsFromCommandLine(const wchar_t* commandLine);
+// ones are taken from the current folder, as the shell gives them). A name with no form in that text
+// (a Windows that ignored the manifest's UTF-8, a lone surrogate) is left out and counted in pUnnamed.
+std::vector<std::string> PathsFromCommandLine(const wchar_t* commandLine, int* pUnnamed = nullptr);

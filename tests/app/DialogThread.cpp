@@ -63,6 +63,7 @@ DWORD WINAPI DialogThread::ThreadMain(LPVOID parameter)
         CMainDlg dialog;
         dialog.m_strSettingsPath = self->m_start.settingsPath;
         dialog.m_startPaths = self->m_start.startPaths;
+        dialog.m_startUnnamed = self->m_start.startUnnamed;
         self->m_pDialog = &dialog;
         AfxGetApp()->m_pMainWnd = &dialog;
         // Handled by the dialog's own loop, so the window exists by then.

@@ -15,6 +15,7 @@ class CMainDlg;
 struct DialogStart {
     std::string settingsPath;             // empty: the dialog reads and writes no settings
     std::vector<std::string> startPaths;  // as if given on the command line
+    int startUnnamed = 0;                 // names given that the command line could not hold
 };
 
 class DialogThread {

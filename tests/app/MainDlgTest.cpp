@@ -208,6 +208,15 @@ TEST(MainDialog, StartsWithTheFilesAndFoldersOfItsCommandLine)
     EXPECT_EQ(ui.Text(IDC_STATUS), "4 pictures, 4 bytes. Not added: notes.txt (not a JPEG file).");
 }
 
+TEST(MainDialog, NamesTheCommandLineCouldNotHoldAreToldInTheStatusLine)
+{
+    TempDir dir;
+    WriteFileBytes(dir.Path("a.jpg"), "x");
+    DialogThread ui(DialogStart{"", {dir.Path("a.jpg")}, 2});
+    EXPECT_EQ(ui.Rows(), std::vector<std::string>{dir.Path("a.jpg")});
+    EXPECT_EQ(ui.Text(IDC_STATUS), "1 picture, 1 byte. Not added: 2 pictures whose names this system cannot hold.");
+}
+
 TEST(CommandLine, GivesEveryArgumentAfterTheProgramAsAFullPath)
 {
     char current[MAX_PATH] = {};
@@ -217,6 +226,12 @@ TEST(CommandLine, GivesEveryArgumentAfterTheProgramAsAFullPath)
         PathsFromCommandLine(L"\"C:\\Program Files\\quillbay.exe\" a.jpg \"C:\\my pictures\\b c.jpg\" \"\" sub\\..\\d.jpeg");
     EXPECT_EQ(paths, (std::vector<std::string>{here + "\\a.jpg", "C:\\my pictures\\b c.jpg", here + "\\d.jpeg"}));
     EXPECT_TRUE(PathsFromCommandLine(L"quillbay.exe").empty());
+
+    // A lone surrogate has no UTF-8 form: left out and counted, so that the window can say so.
+    int unnamed = -1;
+    EXPECT_EQ(PathsFromCommandLine(L"quillbay.exe C:\\bad\xD800.jpg C:\\good.jpg", &unnamed),
+              std::vector<std::string>{"C:\\good.jpg"});
+    EXPECT_EQ(unnamed, 1);
 }
 
 TEST(MainDialog, AboutBoxOpensForEverySystemCommandMaskedToItsId)
