@@ -1,98 +1,125 @@
-// The program's Open and Save dialog over the newer OPENFILENAME layout.
+// The program's Open and Save dialog over the system's item dialog.
 #include "CFileDialogEx.h"
 
-#include <cstring>
+#include "SystemPath.h"
 
-#ifndef _WIN64
-// The two layouts the 32-bit system knows: the base's and the one with the places bar.
-static_assert(sizeof(OPENFILENAME_NT4) == 76 && sizeof(OPENFILENAME) == 88, "OPENFILENAME layouts of 32-bit Windows");
-#endif
+#include <mbstring.h>
 
-BEGIN_MESSAGE_MAP(CFileDialogEx, CFileDialog)
-END_MESSAGE_MAP()
+namespace {
+
+std::wstring Trimmed(const std::wstring& text)
+{
+    size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos)
+        return std::wstring();
+    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+}
+
+// "description|patterns|...|" into its entries. Blanks around each pattern go: the old dialog
+// overlooked them, the item dialog would take them for part of the name.
+std::vector<FileDialogFilter> ParseFilter(LPCTSTR filter)
+{
+    std::vector<FileDialogFilter> filters;
+    std::wstring text = WideFromNarrow(filter);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t bar = text.find(L'|', start);
+        if (bar == std::wstring::npos || bar == start)
+            break;
+        size_t end = text.find(L'|', bar + 1);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::wstring patterns;
+        std::wstring list = text.substr(bar + 1, end - bar - 1);
+        for (size_t from = 0; from <= list.size();) {
+            size_t semicolon = list.find(L';', from);
+            if (semicolon == std::wstring::npos)
+                semicolon = list.size();
+            std::wstring pattern = Trimmed(list.substr(from, semicolon - from));
+            if (!pattern.empty())
+                patterns += (patterns.empty() ? L"" : L";") + pattern;
+            from = semicolon + 1;
+        }
+        filters.push_back({text.substr(start, bar - start), patterns});
+        start = end + 1;
+    }
+    return filters;
+}
+
+}  // namespace
 
 CFileDialogEx::CFileDialogEx(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
                              LPCTSTR lpszFilter, CWnd* pParentWnd)
-    : CFileDialog(bOpenFileDialog, lpszDefExt, lpszFileName, dwFlags, lpszFilter, pParentWnd), m_ofnFull{}
+    : CDialog(static_cast<UINT>(0), pParentWnd), m_hrResult(HRESULT_FROM_WIN32(ERROR_CANCELLED))
 {
+    m_request.open = bOpenFileDialog != FALSE;
+    m_request.multiSelect = (dwFlags & OFN_ALLOWMULTISELECT) != 0;
+    m_request.fileMustExist = (dwFlags & OFN_FILEMUSTEXIST) != 0;
+    m_request.pathMustExist = (dwFlags & OFN_PATHMUSTEXIST) != 0;
+    m_request.overwritePrompt = (dwFlags & OFN_OVERWRITEPROMPT) != 0;
+    m_request.defaultExtension = WideFromNarrow(lpszDefExt);
+    m_request.fileName = WideFromNarrow(lpszFileName);
+    m_request.filters = ParseFilter(lpszFilter);
 }
 
-CFileDialogEx::~CFileDialogEx() = default;
+void CFileDialogEx::SetInitialFolder(LPCTSTR pszFolder)
+{
+    m_request.folder = WideFromNarrow(pszFolder);
+}
 
 INT_PTR CFileDialogEx::DoModal()
 {
-    // The system's answer must never run on into text left over in the caller's buffer.
-    if (m_ofn.lpstrFile && m_ofn.nMaxFile > 0) {
-        size_t length = strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile - 1);
-        std::memset(m_ofn.lpstrFile + length, 0, m_ofn.nMaxFile - length);
-    }
-    HWND focus = ::GetFocus();
-    m_ofn.hwndOwner = PreModal();
-    BOOL enableOwner = m_ofn.hwndOwner && ::IsWindowEnabled(m_ofn.hwndOwner);
-    if (enableOwner)
-        ::EnableWindow(m_ofn.hwndOwner, FALSE);
-    RegisterForAttach(this);
-
-    std::memset(&m_ofnFull, 0, sizeof m_ofnFull);
-    std::memcpy(&m_ofnFull, &m_ofn, sizeof m_ofn);
-    if (IsNt5OrLater())
-        m_ofnFull.lStructSize = sizeof m_ofnFull;
-
-    BOOL chosen = m_bOpenFileDialog ? ::GetOpenFileNameA(&m_ofnFull) : ::GetSaveFileNameA(&m_ofnFull);
-
-    CopyFullToBase();
-    WithdrawAttach();
-    if (enableOwner)
-        ::EnableWindow(m_ofnFull.hwndOwner, TRUE);
-    if (::IsWindow(focus))
-        ::SetFocus(focus);
+    m_names.clear();
+    m_unusableNames.clear();
+    HWND owner = PreModal();
+    std::vector<std::wstring> chosen;
+    m_hrResult = ShowItemFileDialog(m_request, owner, chosen);
+    if (m_hrResult == REGDB_E_CLASSNOTREG || m_hrResult == E_NOINTERFACE)
+        m_hrResult = ShowCommonFileDialog(m_request, owner, chosen);
     PostModal();
-    return chosen ? chosen : IDCANCEL;
+    if (FAILED(m_hrResult))
+        return IDCANCEL;
+    TakeAnswer(chosen);
+    return IDOK;
 }
 
-BOOL CFileDialogEx::IsNt5OrLater()
+void CFileDialogEx::TakeAnswer(const std::vector<std::wstring>& chosen)
 {
-    OSVERSIONINFOEXA version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    if (!::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&version))) {
-        version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
-        if (!::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&version)))
-            return FALSE;
+    for (const std::wstring& path : chosen) {
+        bool lossy = false;
+        std::string narrow = NarrowFromWide(path.c_str(), &lossy);
+        if (lossy)
+            m_unusableNames.push_back(path);
+        else
+            m_names.emplace_back(narrow.c_str());
     }
-    return version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 5;
 }
 
-BOOL CFileDialogEx::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+CString CFileDialogEx::GetPathName() const
 {
-    const NMHDR* notify = reinterpret_cast<const NMHDR*>(lParam);
-    if (notify && notify->code == CDN_SELCHANGE && (m_ofnFull.Flags & OFN_ALLOWMULTISELECT))
-        MakeRoomForSelection();
-    CopyFullToBase();
-    return CFileDialog::OnNotify(wParam, lParam, pResult);
+    return m_names.empty() ? CString() : m_names.front();
 }
 
-void CFileDialogEx::CopyFullToBase()
+CString CFileDialogEx::GetFileName() const
 {
-    std::memcpy(&m_ofn, &m_ofnFull, sizeof m_ofn);
-    m_ofn.lStructSize = sizeof m_ofn;
+    CString path = GetPathName();
+    const unsigned char* slash = _mbsrchr(reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(path)), '\\');
+    return slash ? CString(reinterpret_cast<LPCTSTR>(slash + 1)) : path;
 }
 
-void CFileDialogEx::MakeRoomForSelection()
+POSITION CFileDialogEx::GetStartPosition() const
 {
-    // The answer is the folder and the names, each with a zero, and one more zero: never longer
-    // than the folder and the edit box's quoted names together.
-    HWND dialog = GetFileDialogWindow();
-    int folder = CommDlg_OpenSave_GetFolderPathA(dialog, nullptr, 0);
-    int names = CommDlg_OpenSave_GetSpecA(dialog, nullptr, 0);
-    if (folder < 0 || names < 0)
-        return;
-    size_t needed = static_cast<size_t>(folder) + static_cast<size_t>(names) + 2;
-    if (needed <= m_ofnFull.nMaxFile || needed > MAXDWORD / 2)
-        return;
-    std::vector<char> larger(needed * 2, '\0');
-    if (m_ofnFull.lpstrFile && m_ofnFull.nMaxFile > 0)
-        std::memcpy(larger.data(), m_ofnFull.lpstrFile, strnlen(m_ofnFull.lpstrFile, m_ofnFull.nMaxFile - 1));
-    m_selectionBuffer.swap(larger);
-    m_ofnFull.lpstrFile = m_selectionBuffer.data();
-    m_ofnFull.nMaxFile = static_cast<DWORD>(m_selectionBuffer.size());
+    // The position is the index of the next name plus one, so that null ends the walk.
+    return m_names.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<uintptr_t>(1));
+}
+
+CString CFileDialogEx::GetNextPathName(POSITION& pos) const
+{
+    size_t index = reinterpret_cast<uintptr_t>(pos);
+    if (index == 0 || index > m_names.size()) {
+        pos = nullptr;
+        return CString();
+    }
+    pos = index < m_names.size() ? reinterpret_cast<POSITION>(static_cast<uintptr_t>(index + 1)) : nullptr;
+    return m_names[index - 1];
 }

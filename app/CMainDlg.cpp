@@ -8,6 +8,7 @@
 #include "CWinApp.h"
 #include "ConvertMessages.h"
 #include "MainDlgMessages.h"
+#include "NameTexts.h"
 #include "SettingsFile.h"
 #include "resource.h"
 
@@ -83,7 +84,10 @@ BOOL CMainDlg::OnInitDialog()
     m_settings = m_strSettingsPath.empty() ? Settings() : LoadSettings(m_strSettingsPath);
     SetDlgItemText(IDC_OUTPUT_PATH, m_settings.outputPath.c_str());
     m_progress.SetWindowText("");
-    m_list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    // The controls that show names take the system's interface font: the template's bitmap font has
+    // Western letters only, and the system links other scripts' fonts behind this one.
+    for (int id : {IDC_FILE_LIST, IDC_OUTPUT_PATH, IDC_STATUS})
+        ::SendDlgItemMessageA(m_hWnd, id, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
     m_list.SetUpColumns();
     m_list.SetEmptyText("To start, add JPEG files with Add Files, or drop pictures or a folder of them here.");
 
@@ -94,6 +98,9 @@ BOOL CMainDlg::OnInitDialog()
     RestoreWindowPlace();
     AddGivenPaths(m_startPaths);
     ShowListStatus();
+    // Said once, in place of the list's count: no box to close before the first use.
+    if (::GetACP() != CP_UTF8)
+        SetDlgItemText(IDC_STATUS, kOldCodePageNotice);
     UpdateCommands();
     return TRUE;
 }

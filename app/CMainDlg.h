@@ -19,9 +19,9 @@ public:
 
     // 1 when the text from the last dot of the whole name is ".jpg" or ".jpeg", in any case.
     static BOOL IsJpegFileName(LPCTSTR pszName);
-    // Tells the user why the Open dialog of Add Files failed (CommDlgExtendedError's code); nothing
-    // for 0, which is Cancel.
-    static void ReportAddFilesFailure(DWORD dwError);
+    // Tells the user that the Open or Save dialog (pszDialog) failed, with its error and what that
+    // means (pszConsequence); nothing for success or Cancel.
+    static void ReportFileDialogFailure(HRESULT hrError, LPCTSTR pszDialog, LPCTSTR pszConsequence);
     // Add Files, Save to PDF, Sort Files, Delete All and the list's editing; Convert stays as it is.
     void EnableCommandButtons(BOOL bEnable);
     // Files and folders given to the program (its command line, a drop): JPEG files are appended in

@@ -6,6 +6,7 @@
 #include "CPageOptionsDlg.h"
 #include "ConvertTexts.h"
 #include "FileExists.h"
+#include "NameTexts.h"
 #include "resource.h"
 
 void CMainDlg::OnSaveToPdf()
@@ -18,9 +19,15 @@ void CMainDlg::OnSaveToPdf()
 
     CFileDialogEx dialog(FALSE, "pdf", name.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                          "PDF file (*.PDF)|*.pdf||", this);
-    dialog.m_ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    if (dialog.DoModal() != IDOK)
+    dialog.SetInitialFolder(folder.c_str());
+    if (dialog.DoModal() != IDOK) {
+        ReportFileDialogFailure(dialog.GetError(), "Save", "The output file is unchanged.");
         return;
+    }
+    if (!dialog.GetUnusableNames().empty()) {
+        AfxMessageBox(UnusableNamesMessage(L"The output file was not set", dialog.GetUnusableNames()).c_str());
+        return;
+    }
     m_settings.outputPath = static_cast<LPCTSTR>(dialog.GetPathName());
     SetDlgItemText(IDC_OUTPUT_PATH, m_settings.outputPath.c_str());
 }

@@ -11,19 +11,17 @@
 #include "CWinApp.h"
 #include "ListRows.h"
 #include "MainDlgMessages.h"
+#include "NameTexts.h"
 #include "SystemPath.h"
 #include "resource.h"
 
 #include <mbstring.h>
 #include <shellapi.h>
 
+#include <string>
 #include <vector>
 
 namespace {
-
-// Room for the names of the Open dialog's answer: a few thousand names typed or pasted. A larger
-// selection made in the dialog's view moves to a buffer of the dialog's own as it grows.
-const DWORD kAddFilesBufferSize = 256 * 1024;
 
 const unsigned char* Bytes(LPCTSTR text)
 {
@@ -110,14 +108,13 @@ void CMainDlg::OnAddFiles()
 {
     CFileDialogEx dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
                          "JPG files (*.jpg) | *.jpeg;*.jpg||", nullptr);
-    std::vector<char> names(kAddFilesBufferSize, '\0');
-    dialog.m_ofn.lpstrFile = names.data();
-    dialog.m_ofn.nMaxFile = kAddFilesBufferSize;
-    dialog.m_ofn.lpstrInitialDir = m_settings.addFolder.c_str();
+    dialog.SetInitialFolder(m_settings.addFolder.c_str());
     if (dialog.DoModal() != IDOK) {
-        ReportAddFilesFailure(::CommDlgExtendedError());
+        ReportFileDialogFailure(dialog.GetError(), "Open", "No files were added.");
         return;
     }
+    if (!dialog.GetUnusableNames().empty())
+        AfxMessageBox(UnusableNamesMessage(L"These files were not added", dialog.GetUnusableNames()).c_str());
 
     BeginWaitCursor();
     {
@@ -132,36 +129,43 @@ void CMainDlg::OnAddFiles()
     EndWaitCursor();
 }
 
-void CMainDlg::ReportAddFilesFailure(DWORD dwError)
+void CMainDlg::ReportFileDialogFailure(HRESULT hrError, LPCTSTR pszDialog, LPCTSTR pszConsequence)
 {
-    // Cancel leaves no error; a failure the user must hear of, rather than lose the selection silently.
-    if (dwError == 0)
+    // Cancel is no failure; a dialog that could not be shown the user must hear of.
+    if (SUCCEEDED(hrError) || hrError == HRESULT_FROM_WIN32(ERROR_CANCELLED))
         return;
-    if (dwError == FNERR_BUFFERTOOSMALL) {
-        AfxMessageBox("The selection is too large to be added at once.\n"
-                      "Please add the files in smaller groups.");
-        return;
-    }
     CString text;
-    text.Format("The Open dialog failed (error 0x%04lX). No files were added.", dwError);
+    text.Format("The %s dialog could not be shown (error 0x%08lX). %s\nPlease try again.", pszDialog,
+                static_cast<unsigned long>(hrError), pszConsequence);
     AfxMessageBox(text);
 }
 
 void CMainDlg::OnDropFiles(HDROP hDrop)
 {
     std::vector<std::string> paths;
+    std::vector<std::wstring> unusable;
     const UINT count = ::DragQueryFileW(hDrop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
         // Each name in a buffer of its own length: a long path is never cut into another name.
         UINT length = ::DragQueryFileW(hDrop, i, nullptr, 0);
-        std::vector<wchar_t> name(length + 1, L'\0');
-        ::DragQueryFileW(hDrop, i, name.data(), length + 1);
-        paths.push_back(NarrowFromWide(name.data()));
+        std::wstring wide(length + 1, L'\0');
+        wide.resize(::DragQueryFileW(hDrop, i, &wide[0], length + 1));
+        bool lossy = false;
+        std::string path = NarrowFromWide(wide.c_str(), &lossy);
+        // A name with no 8-bit form could never be opened again: the user hears of it, unless it is
+        // no picture anyway.
+        if (lossy && IsJpegFileName(path.c_str()))
+            unusable.push_back(wide);
+        else if (!lossy)
+            paths.push_back(path);
     }
     ::DragFinish(hDrop);
     // The list is read-only while a job runs; the window takes no drops then.
-    if (m_bCommandsEnabled)
-        AddGivenPaths(paths);
+    if (!m_bCommandsEnabled)
+        return;
+    AddGivenPaths(paths);
+    if (!unusable.empty())
+        AfxMessageBox(UnusableNamesMessage(L"These dropped files were not added", unusable).c_str());
 }
 
 void CMainDlg::AddGivenPaths(const std::vector<std::string>& paths)

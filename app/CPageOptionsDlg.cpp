@@ -9,10 +9,9 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <iterator>
 
 namespace {
-
-const int kDpiChoices[] = {96, 150, 300};
 
 const struct {
     PageSize size;
@@ -54,7 +53,7 @@ BOOL CPageOptionsDlg::OnInitDialog()
 
     // A resolution that is not one of the choices (from a command line, say) shows as the nearest.
     int chosen = 0;
-    for (int i = 0; i < static_cast<int>(sizeof kDpiChoices / sizeof kDpiChoices[0]); ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(kDpiChoices)); ++i) {
         CString text;
         text.Format("%d dpi", kDpiChoices[i]);
         ::SendDlgItemMessageA(m_hWnd, IDC_PAGE_DPI, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
@@ -96,7 +95,7 @@ void CPageOptionsDlg::OnOK()
     chosen.applyOrientation = ::IsDlgButtonChecked(m_hWnd, IDC_PAGE_ORIENTATION) == BST_CHECKED;
     chosen.size = CheckedPageSize();
     const LRESULT dpiIndex = ::SendDlgItemMessageA(m_hWnd, IDC_PAGE_DPI, CB_GETCURSEL, 0, 0);
-    if (dpiIndex >= 0 && dpiIndex < static_cast<LRESULT>(sizeof kDpiChoices / sizeof kDpiChoices[0]))
+    if (dpiIndex >= 0 && dpiIndex < static_cast<LRESULT>(std::size(kDpiChoices)))
         chosen.dpi = kDpiChoices[dpiIndex];
 
     // The margin only counts on paper; a bad one elsewhere is left as it was.

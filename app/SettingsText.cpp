@@ -1,8 +1,9 @@
 // The settings file's lines: one key=value per setting, in a fixed order.
 #include "SettingsText.h"
 
+#include "MarginText.h"
+
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -20,8 +21,6 @@ const PageSizeName kPageSizeNames[] = {
     {PageSize::Letter, "letter"},
 };
 
-const int kDpiChoices[] = {96, 150, 300};
-const double kLargestMarginMm = 100.0;
 
 bool ReadInteger(const std::string& text, long* pValue)
 {
@@ -31,18 +30,6 @@ bool ReadInteger(const std::string& text, long* pValue)
     errno = 0;
     long value = std::strtol(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0')
-        return false;
-    *pValue = value;
-    return true;
-}
-
-bool ReadNumber(const std::string& text, double* pValue)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value))
         return false;
     *pValue = value;
     return true;
@@ -76,19 +63,14 @@ const char* PageSizeText(PageSize size)
 void ReadDpi(const std::string& text, int* pDpi)
 {
     long value = 0;
-    if (!ReadInteger(text, &value))
-        return;
-    for (int choice : kDpiChoices) {
-        if (value == choice)
-            *pDpi = choice;
-    }
+    if (ReadInteger(text, &value) && IsDpiChoice(static_cast<int>(value)))
+        *pDpi = static_cast<int>(value);
 }
 
 void ReadMargin(const std::string& text, double* pMarginMm)
 {
-    double value = 0;
-    if (ReadNumber(text, &value) && value >= 0 && value <= kLargestMarginMm)
-        *pMarginMm = value;
+    // The window's and the command line's own rule: a margin they refuse is never read back.
+    ParseMarginMm(text, *pMarginMm);
 }
 
 // The four edges come as one value, so that a half-written place is never half taken.

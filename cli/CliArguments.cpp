@@ -39,10 +39,13 @@ bool ParsePageSize(const std::string& text, PageSize& size)
 
 bool ParseDpi(const std::string& text, int& dpi)
 {
-    if (text != "96" && text != "150" && text != "300")
-        return false;
-    dpi = std::atoi(text.c_str());
-    return true;
+    for (int choice : kDpiChoices) {
+        if (text == std::to_string(choice)) {
+            dpi = choice;
+            return true;
+        }
+    }
+    return false;
 }
 
 // Walks the arguments once; each option that takes a value reads it as "--name value" or

@@ -8,12 +8,24 @@ enum class PageSize {
     Letter,        // 8.5 x 11 in, likewise
 };
 
+// The resolutions PictureAtDpi offers, wherever a page size is chosen.
+constexpr int kDpiChoices[] = {96, 150, 300};
+
+constexpr bool IsDpiChoice(int dpi)
+{
+    for (int choice : kDpiChoices) {
+        if (choice == dpi)
+            return true;
+    }
+    return false;
+}
+
 // A4's short side is 210 mm: a wider margin would leave the picture a strip.
 constexpr double kMaxMarginMm = 50.0;
 
 struct PageOptions {
     bool applyOrientation = true;  // show each picture as its camera's orientation tag asks
     PageSize size = PageSize::Picture;
-    int dpi = 150;                 // PictureAtDpi only: 96, 150 or 300
+    int dpi = 150;                 // PictureAtDpi only: one of kDpiChoices
     double marginMm = 10.0;        // A4 and Letter only: 0 to kMaxMarginMm
 };

@@ -12,7 +12,7 @@ PACKAGES=(
   qpdf poppler-utils libjpeg-turbo-progs img2pdf googletest
   mupdf-tools ghostscript nodejs
   wixl zip unzip
-  xclip fonts-noto-cjk fonts-dejavu-core fonts-symbola
+  xclip fonts-noto-cjk fonts-dejavu-core
 )
 TARGETS=(x64 x86)
 CACHE_DIR=${QUILLBAY_CACHE:-$HOME/.cache/quillbay}

@@ -37,18 +37,19 @@ TEST(AddFiles, AddsTheChosenFilesAfterTheRowsInTheSystemsOrderAndRemembersTheFir
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(GetWindow(open, GW_OWNER), ui.Dialog());
     EXPECT_FALSE(IsWindowEnabled(ui.Dialog()));
-    ASSERT_TRUE(GoToFolder(open, dir.Path()));
+    ASSERT_TRUE(GoToFolder(open, dir.Path(), "a.jpg"));
     EnterFileName(open, "\"b.jpg\" \"c.jpeg\"");
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ui.Sync();
     EXPECT_EQ(ui.Rows(), (std::vector<std::string>{"C:\\first.jpg", paths[1], paths[2]}));
     EXPECT_TRUE(IsWindowEnabled(ui.Dialog()));
 
-    // The next dialog starts where the last selection came from; the same file may be added again.
+    // The next dialog starts where the last selection came from (a bare name is taken from there);
+    // the same file may be added again.
     ui.Click(IDC_ADD_FILES);
     open = ui.WaitForPopup();
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(lstrcmpiA(ShownFolder(open).c_str(), dir.Path().c_str()), 0) << ShownFolder(open);
+    ASSERT_TRUE(WaitUntil([&] { return ShownFiles(open).size() == 3; }));
     EnterFileName(open, "b.jpg");
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ui.Sync();
@@ -88,22 +89,22 @@ std::string Quoted(const std::vector<std::string>& names)
     return typed;
 }
 
-TEST(AddFiles, AThousandFilesAreAddedInFull)
+TEST(AddFiles, HundredsOfTypedFilesAreAddedInFull)
 {
     // With the 4096 bytes the dialog once had, Wine returned only the names that fitted and said
     // nothing. Typed rather than selected in the view: Wine's dialog takes over a minute to select
-    // 1000 files, one notification at a time. A selection that outgrows the buffer is FileDialogEx's.
+    // 1000 files, one notification at a time; it looks up each typed name, so 300 keep the test short.
     TempDir dir;
-    std::vector<std::string> names = ManyNames(1000);
+    std::vector<std::string> names = ManyNames(300);
     std::vector<std::string> paths = MakeFiles(dir, names);
     std::string typed = Quoted(names);
-    ASSERT_GT(typed.size(), 4096u * 10);
+    ASSERT_GT(typed.size(), 4096u * 3);
 
     DialogThread ui;
     ui.Click(IDC_ADD_FILES);
     HWND open = ui.WaitForPopup();
     ASSERT_NE(open, nullptr);
-    ASSERT_TRUE(GoToFolder(open, dir.Path()));
+    ASSERT_TRUE(GoToFolder(open, dir.Path(), names.front()));
     EnterFileName(open, typed);
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ui.Sync();
@@ -112,29 +113,30 @@ TEST(AddFiles, AThousandFilesAreAddedInFull)
     EXPECT_EQ(rows, paths);
 }
 
-TEST(AddFiles, AFailedOpenDialogIsReportedAndCancelIsNot)
+TEST(AddFiles, AFailedFileDialogIsReportedAndCancelIsNot)
 {
     DialogThread ui;
     struct Case {
-        DWORD error;
-        const char* textPart;  // null: no box
+        HRESULT error;
+        const char* text;  // null: no box
     } const cases[] = {
-        {0, nullptr},
-        {FNERR_BUFFERTOOSMALL, "The selection is too large to be added at once."},
-        {CDERR_MEMALLOCFAILURE, "The Open dialog failed (error 0x0009). No files were added."},
+        {S_OK, nullptr},
+        {HRESULT_FROM_WIN32(ERROR_CANCELLED), nullptr},
+        {E_OUTOFMEMORY, "The Open dialog could not be shown (error 0x8007000E). No files were added.\n"
+                        "Please try again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        DWORD error = c.error;
-        ui.Post([error](CMainDlg&) { CMainDlg::ReportAddFilesFailure(error); });
+        HRESULT error = c.error;
+        ui.Post([error](CMainDlg&) { CMainDlg::ReportFileDialogFailure(error, "Open", "No files were added."); });
         ui.Sync();
-        if (!c.textPart) {
+        if (!c.text) {
             EXPECT_TRUE(ui.Popups().empty());
             continue;
         }
         HWND box = ui.WaitForPopup();
         ASSERT_NE(box, nullptr);
-        EXPECT_NE(BoxText(box).find(c.textPart), std::string::npos) << BoxText(box);
+        EXPECT_EQ(BoxText(box), c.text);
         EXPECT_EQ(GetWindow(box, GW_OWNER), ui.Dialog());
         EXPECT_EQ(BoxIcon(box), LoadIconA(nullptr, IDI_EXCLAMATION));
         PressButton(box, IDOK);

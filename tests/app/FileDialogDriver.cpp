@@ -4,14 +4,15 @@
 #include "DialogThread.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <dlgs.h>
+
+#include <algorithm>
 
 namespace {
 
+// The older dialog's name box is a combo box (beside a hidden edit); the item dialog's an edit.
 HWND FileNameBox(HWND fileDialog)
 {
-    // The explorer-style dialog has a combo box in newer templates and an edit in older ones.
     HWND box = GetDlgItem(fileDialog, cmb13);
     return box ? box : GetDlgItem(fileDialog, edt1);
 }
@@ -45,17 +46,31 @@ void EnterFileName(HWND fileDialog, const std::string& text)
     PressButton(fileDialog, IDOK);
 }
 
-std::string ShownFolder(HWND fileDialog)
+std::vector<std::string> ShownFiles(HWND fileDialog)
 {
-    char folder[MAX_PATH * 2] = {};
-    SendMessageA(fileDialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
-    return folder;
+    std::vector<std::string> names;
+    HWND view = FindDescendant(fileDialog, "SysListView32");
+    int count = view ? static_cast<int>(SendMessageA(view, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int row = 0; row < count; ++row) {
+        char text[1024] = {};
+        LVITEMA item = {};
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(view, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+        names.push_back(text);
+    }
+    return names;
 }
 
-bool GoToFolder(HWND fileDialog, const std::string& folder)
+bool GoToFolder(HWND fileDialog, const std::string& folder, const std::string& shownName)
 {
     EnterFileName(fileDialog, folder);
-    return WaitUntil([&] { return lstrcmpiA(ShownFolder(fileDialog).c_str(), folder.c_str()) == 0; });
+    bool shown = WaitUntil([&] {
+        std::vector<std::string> names = ShownFiles(fileDialog);
+        return std::find(names.begin(), names.end(), shownName) != names.end();
+    });
+    SendMessageA(FileNameBox(fileDialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    return shown;
 }
 
 bool SelectAllShownFiles(HWND fileDialog)

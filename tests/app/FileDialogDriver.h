@@ -3,14 +3,16 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // The text of the file name box.
 std::string FileNameText(HWND fileDialog);
-// Types text into the file name box and presses the dialog's OK (Open or Save) button.
+// Types text into the file name box and presses the dialog's Open or Save button.
 void EnterFileName(HWND fileDialog, const std::string& text);
-// The folder the dialog shows now.
-std::string ShownFolder(HWND fileDialog);
-// Types a folder into the file name box, presses OK and waits until the dialog shows it.
-bool GoToFolder(HWND fileDialog, const std::string& folder);
-// Selects every file the dialog's view shows, as Ctrl+A does.
+// Goes to a folder, typed into the file name box, and waits until the view lists `shownName`, a file
+// there; the box is emptied again.
+bool GoToFolder(HWND fileDialog, const std::string& folder, const std::string& shownName);
+// The names the dialog's file view shows.
+std::vector<std::string> ShownFiles(HWND fileDialog);
+// Selects every file the view shows, as Ctrl+A does there.
 bool SelectAllShownFiles(HWND fileDialog);

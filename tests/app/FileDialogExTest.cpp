@@ -1,243 +1,238 @@
-// The program's file dialog: the larger structure handed to the system, m_ofn restored and kept up
-// to date for the notification handlers, the owner and focus given back, and the names read back.
+// The program's file dialog over the system's item dialogs: names of every script and any number of
+// them, typed and selected; the filter, the default extension, the proposed name, the first folder
+// and the overwrite question; Cancel; and the older dialog for a system without the item dialog.
 #include "CFileDialogEx.h"
 #include "DialogThread.h"
 #include "FileBytes.h"
 #include "FileDialogDriver.h"
+#include "SystemPath.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <dlgs.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// Cancels the dialog after a while in case the notification a test waits for never comes.
-void CancelLater(HWND fileDialog)
+// A dialog-class window of the thread showing now, other than `except`: the file dialog, or a box it
+// asks with.
+HWND DialogWindowOf(DWORD thread, HWND except)
 {
-    static HWND s_dialog;
-    s_dialog = fileDialog;
-    SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR timer, DWORD) {
-        KillTimer(nullptr, timer);
-        if (IsWindow(s_dialog))
-            PressButton(s_dialog, IDCANCEL);
-    });
+    struct Search {
+        HWND except;
+        HWND found;
+    } search = {except, nullptr};
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(parameter);
+            char name[16] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (window == search->except || lstrcmpA(name, "#32770") != 0 || !IsWindowVisible(window))
+                return TRUE;
+            search->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
-// Looks at the structures from inside the running dialog, then acts as the test says.
-class ProbeDialog : public CFileDialogEx {
+// The file dialog that the test thread shows, worked from a thread of its own while DoModal runs:
+// once it shows, `act` runs; a dialog still open 20 s later is cancelled, so no test hangs.
+class FileDialogUser {
 public:
-    using CFileDialogEx::CFileDialogEx;
-
-    std::function<void(ProbeDialog&)> onInitDone;
-    std::function<void(ProbeDialog&)> onTypeChange;
-
-    HWND FileDialogWindow() const { return GetFileDialogWindow(); }
-
-protected:
-    void OnInitDone() override
+    explicit FileDialogUser(std::function<void(HWND)> act)
+        : m_testThread(GetCurrentThreadId()), m_worker([this, act] { Work(act); })
     {
-        if (onInitDone)
-            onInitDone(*this);
     }
-    void OnTypeChange() override
+    ~FileDialogUser() { m_worker.join(); }
+    FileDialogUser(const FileDialogUser&) = delete;
+    FileDialogUser& operator=(const FileDialogUser&) = delete;
+
+    bool sawDialog = false;
+
+private:
+    void Work(const std::function<void(HWND)>& act)
     {
-        if (onTypeChange)
-            onTypeChange(*this);
+        HWND dialog = nullptr;
+        if (!WaitUntil([&] { return (dialog = DialogWindowOf(m_testThread, nullptr)) != nullptr &&
+                                         (GetDlgItem(dialog, edt1) || GetDlgItem(dialog, cmb13)); }))
+            return;
+        sawDialog = true;
+        act(dialog);
+        if (WaitUntil([&] { return !IsWindow(dialog); }))
+            return;
+        // Whatever the test left open is closed, boxes first, so that DoModal returns.
+        while (HWND box = DialogWindowOf(m_testThread, dialog))
+            PressButton(box, IDCANCEL), PressButton(box, IDNO), Sleep(200);
+        PressButton(dialog, IDCANCEL);
     }
+
+    DWORD m_testThread;
+    std::thread m_worker;
 };
 
-TEST(FileDialogEx, HandsTheSystemTheLargerStructureWithZeroTrailingFields)
+std::vector<std::string> ChosenPaths(const CFileDialogEx& dialog)
 {
-    EXPECT_TRUE(CFileDialogEx::IsNt5OrLater());  // Wine reports an NT-family system of version 6 or 10
-    ProbeDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "JPG files (*.jpg)|*.jpg||");
-    EXPECT_EQ(dialog.m_ofn.lStructSize, sizeof(OPENFILENAME_NT4));
-#ifndef _WIN64
-    EXPECT_EQ(sizeof(OPENFILENAME_NT4), 76u);
-    EXPECT_EQ(sizeof(OPENFILENAME), 88u);
-#endif
-    DWORD sizeSeen = 0, baseSizeSeen = 0, reservedFlags = 1;
-    void* reservedPointer = &sizeSeen;
-    dialog.onInitDone = [&](ProbeDialog& d) {
-        sizeSeen = d.m_ofnFull.lStructSize;
-        baseSizeSeen = d.m_ofn.lStructSize;
-        reservedPointer = d.m_ofnFull.pvReserved;
-        reservedFlags = d.m_ofnFull.dwReserved | d.m_ofnFull.FlagsEx;
-        PressButton(d.FileDialogWindow(), IDCANCEL);
-    };
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(sizeSeen, sizeof(OPENFILENAME));
-    EXPECT_EQ(baseSizeSeen, sizeof(OPENFILENAME_NT4));
-    EXPECT_EQ(reservedPointer, nullptr);
-    EXPECT_EQ(reservedFlags, 0u);
+    std::vector<std::string> paths;
+    for (POSITION pos = dialog.GetStartPosition(); pos;)
+        paths.push_back(std::string(dialog.GetNextPathName(pos)));
+    return paths;
 }
 
-TEST(FileDialogEx, AfterDoModalTheCallersBufferHoldsTheAnswerAndTheOldTextIsGone)
+const DWORD kAddFlags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
+const char* const kJpegFilter = "JPG files (*.jpg) | *.jpeg;*.jpg||";
+
+TEST(FileDialogEx, TypedNamesOfEveryScriptComeBackInTheTypedOrderAndTheFilterShowsOnlyPictures)
 {
     TempDir dir;
-    std::string chosen = dir.Path("chosen.jpg");
-    WriteFileBytes(chosen, "x");
-    ProbeDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "JPG files (*.jpg)|*.jpg||");
-    char buffer[512];
-    std::memset(buffer, 'Z', sizeof buffer);
-    std::strcpy(buffer, "");
-    dialog.m_ofn.lpstrFile = buffer;
-    dialog.m_ofn.nMaxFile = sizeof buffer;
-    dialog.onInitDone = [&](ProbeDialog& d) { EnterFileName(d.FileDialogWindow(), chosen); };
+    const std::string folder = dir.Path("Фото 写真");
+    ASSERT_TRUE(CreateDirectoryW(SystemPath(folder.c_str()).c_str(), nullptr));
+    const std::vector<std::string> names = {"東京.jpg", "Отпуск \xF0\x9F\x93\xB7.jpeg", "café.jpg", "Καλημέρα.jpg"};
+    for (const std::string& name : names)
+        ASSERT_TRUE(WriteFileBytes(folder + "\\" + name, "x"));
+    ASSERT_TRUE(WriteFileBytes(folder + "\\notes.txt", "x"));
 
-    EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_ofn.lStructSize, sizeof(OPENFILENAME_NT4));
-    EXPECT_EQ(dialog.m_ofn.lpstrFile, buffer);
-    EXPECT_EQ(std::string(buffer), chosen);
-    EXPECT_EQ(std::string(dialog.GetPathName()), chosen);
-    EXPECT_EQ(std::string(dialog.GetFileName()), "chosen.jpg");
-    for (size_t i = chosen.size(); i < sizeof buffer; ++i)
-        ASSERT_EQ(buffer[i], '\0') << i;
-}
-
-TEST(FileDialogEx, NotificationHandlersSeeWhatTheSystemPutIntoTheLargerStructure)
-{
-    ProbeDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "JPG files (*.jpg)|*.jpg|All files (*.*)|*.*||");
-    DWORD indexSeen = 0, fullIndexSeen = 0;
-    dialog.onInitDone = [](ProbeDialog& d) {
-        // The user picks the second file type, once the dialog is up.
-        HWND types = GetDlgItem(d.FileDialogWindow(), cmb1);
-        SendMessageA(types, CB_SETCURSEL, 1, 0);
-        PostMessageA(d.FileDialogWindow(), WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
-        CancelLater(d.FileDialogWindow());
-    };
-    dialog.onTypeChange = [&](ProbeDialog& d) {
-        indexSeen = d.m_ofn.nFilterIndex;
-        fullIndexSeen = d.m_ofnFull.nFilterIndex;
-        PressButton(d.FileDialogWindow(), IDCANCEL);
-    };
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(fullIndexSeen, 2u);
-    EXPECT_EQ(indexSeen, 2u);
-}
-
-TEST(FileDialogEx, FailureLooksLikeCancelAndOwnerAndFocusComeBack)
-{
-    HWND owner = CreateWindowExA(0, "Edit", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+    HWND owner = CreateWindowExA(0, "Static", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-    SetForegroundWindow(owner);
-    SetFocus(owner);
     CWnd ownerObject;
     ASSERT_TRUE(ownerObject.SubclassWindow(owner));
-
-    // Cancel
-    ProbeDialog cancelled(FALSE, "pdf", "output.pdf", OFN_OVERWRITEPROMPT, "PDF file (*.PDF)|*.pdf||", &ownerObject);
-    BOOL ownerDisabledMeanwhile = FALSE;
-    cancelled.onInitDone = [&](ProbeDialog& d) {
-        ownerDisabledMeanwhile = !IsWindowEnabled(owner);
-        EXPECT_EQ(GetWindow(d.FileDialogWindow(), GW_OWNER), owner);
-        PressButton(d.FileDialogWindow(), IDCANCEL);
-    };
-    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
-    EXPECT_TRUE(ownerDisabledMeanwhile);
+    CFileDialogEx dialog(TRUE, nullptr, nullptr, kAddFlags, kJpegFilter, &ownerObject);
+    std::vector<std::string> shown;
+    std::string fileType;
+    BOOL ownerEnabledMeanwhile = TRUE;
+    FileDialogUser user([&](HWND open) {
+        ownerEnabledMeanwhile = IsWindowEnabled(owner);
+        char type[64] = {};
+        GetWindowTextA(GetDlgItem(open, cmb1), type, sizeof type);
+        fileType = type;
+        ASSERT_TRUE(GoToFolder(open, folder, names[0]));
+        shown = ShownFiles(open);
+        EnterFileName(open, "\"" + names[3] + "\" \"" + names[1] + "\" \"" + names[0] + "\" \"" + names[2] + "\"");
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(user.sawDialog);
+    EXPECT_EQ(dialog.GetError(), S_OK);
+    EXPECT_EQ(ChosenPaths(dialog), (std::vector<std::string>{folder + "\\" + names[3], folder + "\\" + names[1],
+                                                             folder + "\\" + names[0], folder + "\\" + names[2]}));
+    EXPECT_TRUE(dialog.GetUnusableNames().empty());
+    EXPECT_EQ(fileType, "JPG files (*.jpg) ");
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> pictures = names;
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(shown, pictures) << "the view shows only the filter's pictures";
+    EXPECT_FALSE(ownerEnabledMeanwhile);
     EXPECT_TRUE(IsWindowEnabled(owner));
-    EXPECT_EQ(GetFocus(), owner);
-    EXPECT_EQ(CommDlgExtendedError(), 0u);
-
-    // A name that does not fit in the caller's buffer makes the system call fail.
-    TempDir dir;
-    std::string chosen = dir.Path("a-name-longer-than-the-buffer.jpg");
-    WriteFileBytes(chosen, "x");
-    ProbeDialog failing(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "JPG files (*.jpg)|*.jpg||", &ownerObject);
-    char small[16] = {};
-    failing.m_ofn.lpstrFile = small;
-    failing.m_ofn.nMaxFile = sizeof small;
-    failing.onInitDone = [&](ProbeDialog& d) {
-        EnterFileName(d.FileDialogWindow(), chosen);
-        CancelLater(d.FileDialogWindow());
-    };
-    EXPECT_EQ(failing.DoModal(), IDCANCEL);
-    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
-    EXPECT_TRUE(IsWindowEnabled(owner));
-    EXPECT_EQ(GetFocus(), owner);
 
     ownerObject.UnsubclassWindow();
     DestroyWindow(owner);
 }
 
-TEST(FileDialogEx, AMultipleSelectionLargerThanTheCallersBufferMovesToALargerOne)
+TEST(FileDialogEx, FilesSelectedInTheViewAreAllChosenAndTheFirstFolderIsTheOneGiven)
 {
     TempDir dir;
     std::vector<std::string> paths;
-    for (int i = 0; i < 200; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "a-picture-with-a-long-name-%03d.jpg", i);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
         paths.push_back(dir.Path(name));
-        WriteFileBytes(paths.back(), "x");
+        ASSERT_TRUE(WriteFileBytes(paths.back(), "x"));
     }
-    ProbeDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
-                       "JPG files (*.jpg)|*.jpg||");
-    char small[4096] = {};
-    dialog.m_ofn.lpstrFile = small;
-    dialog.m_ofn.nMaxFile = sizeof small;
-    std::string folder = dir.Path();
-    dialog.m_ofn.lpstrInitialDir = folder.c_str();
-    dialog.onInitDone = [](ProbeDialog& d) {
-        HWND window = d.FileDialogWindow();
-        // The view fills after the dialog is up: select from the test's own thread meanwhile.
-        CreateThread(
-            nullptr, 0,
-            [](LPVOID parameter) -> DWORD {
-                HWND window = static_cast<HWND>(parameter);
-                WaitUntil([&] { return SelectAllShownFiles(window) && FileNameText(window).size() > 4096; });
-                PressButton(window, IDOK);
-                return 0;
-            },
-            window, 0, nullptr);
-        CancelLater(window);
-    };
-    EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_NE(dialog.m_ofn.lpstrFile, small);
-    EXPECT_GT(dialog.m_ofn.nMaxFile, sizeof small);
-    std::vector<std::string> chosen;
-    for (POSITION pos = dialog.GetStartPosition(); pos;)
-        chosen.push_back(std::string(dialog.GetNextPathName(pos)));
+    CFileDialogEx dialog(TRUE, nullptr, nullptr, kAddFlags, kJpegFilter);
+    dialog.SetInitialFolder(dir.Path().c_str());
+    FileDialogUser user([&](HWND open) {
+        ASSERT_TRUE(WaitUntil([&] { return ShownFiles(open).size() == 3; }));
+        ASSERT_TRUE(SelectAllShownFiles(open));
+        ASSERT_TRUE(WaitUntil([&] { return !FileNameText(open).empty(); }));
+        PressButton(open, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    std::vector<std::string> chosen = ChosenPaths(dialog);
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(chosen, paths);
 }
 
-// The names of an answer, as the system writes them into the buffer.
-struct AnswerCase {
-    const char* name;
-    DWORD flags;
-    std::string buffer;  // with its zeros
-    std::vector<std::string> paths;
-};
-
-TEST(FileDialog, SelectionIsWalkedAsFullPaths)
+TEST(FileDialogEx, SaveProposesTheNameAddsTheExtensionAndAsksBeforeReplacing)
 {
-    const AnswerCase cases[] = {
-        {"single", 0, std::string("C:\\pics\\a.jpg\0", 15), {"C:\\pics\\a.jpg"}},
-        {"one of a multiple selection", OFN_ALLOWMULTISELECT, std::string("C:\\pics\\a.jpg\0\0", 16),
-         {"C:\\pics\\a.jpg"}},
-        {"folder and names", OFN_ALLOWMULTISELECT, std::string("C:\\pics\0b.jpg\0a.jpg\0\0", 22),
-         {"C:\\pics\\b.jpg", "C:\\pics\\a.jpg"}},
-        {"drive root", OFN_ALLOWMULTISELECT, std::string("C:\\\0b.jpg\0a.jpg\0\0", 18), {"C:\\b.jpg", "C:\\a.jpg"}},
-        {"empty", OFN_ALLOWMULTISELECT, std::string("\0\0", 2), {}},
+    TempDir dir;
+    struct Case {
+        const char* typed;
+        const char* expected;  // within dir
+        bool exists;
+    } const cases[] = {
+        {"Отчёт", "Отчёт.pdf", false},
+        {"report.pdf", "report.pdf", true},
     };
-    for (const AnswerCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        CFileDialog dialog(TRUE, nullptr, nullptr, c.flags);
-        std::string buffer = c.buffer + std::string(4, '\0');
-        dialog.m_ofn.lpstrFile = &buffer[0];
-        dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-        std::vector<std::string> paths;
-        for (POSITION pos = dialog.GetStartPosition(); pos;)
-            paths.push_back(std::string(dialog.GetNextPathName(pos)));
-        EXPECT_EQ(paths, c.paths);
-        EXPECT_EQ(std::string(dialog.GetPathName()), c.paths.empty() ? std::string() : c.paths.front());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.exists) {
+            ASSERT_TRUE(WriteFileBytes(dir.Path(c.expected), "old"));
+        }
+        CFileDialogEx dialog(FALSE, "pdf", "output.pdf", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                             "PDF file (*.PDF)|*.pdf||");
+        dialog.SetInitialFolder(dir.Path().c_str());
+        std::string proposed;
+        bool asked = false;
+        const DWORD testThread = GetCurrentThreadId();
+        FileDialogUser user([&](HWND save) {
+            proposed = FileNameText(save);
+            EnterFileName(save, c.typed);
+            if (!c.exists)
+                return;
+            // The system's own question, a box over the dialog.
+            HWND question = nullptr;
+            asked = WaitUntil([&] { return (question = DialogWindowOf(testThread, save)) != nullptr; });
+            if (asked)
+                PressButton(question, IDYES);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(proposed, "output.pdf");
+        EXPECT_EQ(std::string(dialog.GetPathName()), dir.Path(c.expected));
+        EXPECT_EQ(std::string(dialog.GetFileName()), c.expected);
+        EXPECT_EQ(asked, c.exists);
+        EXPECT_EQ(ReadFileBytes(dir.Path(c.expected)), c.exists ? "old" : "") << "the dialog itself writes nothing";
+    }
+}
+
+TEST(FileDialogEx, CancelGivesNoNamesAndSaysCancelled)
+{
+    CFileDialogEx dialog(TRUE, nullptr, nullptr, kAddFlags, kJpegFilter);
+    FileDialogUser user([](HWND open) { PressButton(open, IDCANCEL); });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.GetError(), HRESULT_FROM_WIN32(ERROR_CANCELLED));
+    EXPECT_EQ(dialog.GetStartPosition(), nullptr);
+    EXPECT_TRUE(std::string(dialog.GetPathName()).empty());
+}
+
+TEST(CommonFileDialog, TheOlderDialogAnswersWithFullPathsOfEveryScript)
+{
+    TempDir dir;
+    const std::vector<std::wstring> names = {L"b.jpg", L"写真.jpg", L"Отпуск.jpg"};
+    for (const std::wstring& name : names)
+        ASSERT_TRUE(WriteFileBytes(dir.Path(NarrowFromWide(name.c_str())), "x"));
+    const std::wstring folder = WideFromNarrow(dir.Path().c_str());
+
+    struct Case {
+        const char* typed;
+        std::vector<std::wstring> expected;
+    } const cases[] = {
+        {"写真.jpg", {folder + L"\\写真.jpg"}},
+        {"\"Отпуск.jpg\" \"b.jpg\"", {folder + L"\\Отпуск.jpg", folder + L"\\b.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FileDialogRequest request;
+        request.multiSelect = true;
+        request.fileMustExist = true;
+        request.folder = folder;
+        request.filters = {{L"JPG files (*.jpg)", L"*.jpeg;*.jpg"}};
+        std::vector<std::wstring> chosen;
+        FileDialogUser user([&](HWND open) { EnterFileName(open, c.typed); });
+        EXPECT_EQ(ShowCommonFileDialog(request, nullptr, chosen), S_OK);
+        EXPECT_EQ(chosen, c.expected);
     }
 }
 

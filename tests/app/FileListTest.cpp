@@ -5,6 +5,7 @@
 #include "FileBytes.h"
 #include "SystemPath.h"
 #include "TempDir.h"
+#include "WideFiles.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -46,24 +47,32 @@ TEST(FileList, NameTestLooksAtTheTextFromTheLastDot)
         EXPECT_EQ(CMainDlg::IsJpegFileName(c.name), c.isJpeg) << c.name;
 }
 
-// A drop as the shell makes it: a DROPFILES header, then the names, each ended by a zero, and one
-// more zero.
-HDROP MakeDrop(const std::vector<std::string>& names)
+// A drop as the shell makes it: a DROPFILES header, then the names in UTF-16, each ended by a zero,
+// and one more zero.
+HDROP MakeDrop(const std::vector<std::wstring>& names)
 {
-    size_t bytes = sizeof(DROPFILES) + 1;
-    for (const std::string& name : names)
-        bytes += name.size() + 1;
+    size_t bytes = sizeof(DROPFILES) + sizeof(wchar_t);
+    for (const std::wstring& name : names)
+        bytes += (name.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
     auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
     header->pFiles = sizeof(DROPFILES);
-    header->fWide = FALSE;
-    char* at = reinterpret_cast<char*>(header + 1);
-    for (const std::string& name : names) {
-        std::memcpy(at, name.c_str(), name.size() + 1);
+    header->fWide = TRUE;
+    wchar_t* at = reinterpret_cast<wchar_t*>(header + 1);
+    for (const std::wstring& name : names) {
+        std::memcpy(at, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
         at += name.size() + 1;
     }
     GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
+}
+
+HDROP MakeDrop(const std::vector<std::string>& names)
+{
+    std::vector<std::wstring> wide;
+    for (const std::string& name : names)
+        wide.push_back(WideFromNarrow(name.c_str()));
+    return MakeDrop(wide);
 }
 
 // Files of a few bytes each, so that the list's sizes and the status line's total can be checked.
@@ -96,6 +105,48 @@ TEST(FileList, DropAppendsJpegFilesAndFoldersInOrderAndSaysWhatItPassedOver)
     EXPECT_TRUE(ui.Popups().empty()) << "a drop asks nothing";
     EXPECT_EQ(ui.Text(IDC_STATUS),
               "6 pictures, 4.9 KB. Not added: two.txt and 1 more (not JPEG files); gone.jpg (not found).");
+}
+
+TEST(FileList, DroppedNamesInAnyScriptAndPastMaxPathAreAddedWhole)
+{
+    TempDir dir;
+    const std::string deep = dir.Path(std::string(150, 'd'));
+    const std::string longName = deep + "\\" + std::string(200, 'n') + ".jpg";
+    const std::string unicodeName = dir.Path("\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE \xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x93\xB7.jpg");
+    ASSERT_GT(longName.size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_TRUE(MakeFolder(deep));
+    ASSERT_TRUE(MakeEmptyFile(longName));
+    ASSERT_TRUE(MakeEmptyFile(unicodeName));
+
+    DialogThread ui;
+    PostMessageA(ui.Dialog(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({longName, unicodeName})), 0);
+    ui.Sync();
+    EXPECT_EQ(ui.Rows(), (std::vector<std::string>{longName, unicodeName}));
+    EXPECT_TRUE(ui.Popups().empty());
+}
+
+TEST(FileList, ADroppedNameTheProgramCannotHoldIsNamedToTheUserAndTheOthersAreAdded)
+{
+    TempDir dir;
+    std::vector<std::string> files = MakeFiles(dir, {"a.jpg"});
+    // A lone surrogate: NTFS allows it, UTF-8 has no form for it.
+    const std::wstring folder = WideFromNarrow(dir.Path().c_str());
+    DialogThread ui;
+    PostMessageA(ui.Dialog(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(MakeDrop(std::vector<std::wstring>{
+                     WideFromNarrow(files[0].c_str()), folder + L"\\bad\xD800.jpg", folder + L"\\skipped\xD800.txt"})),
+                 0);
+    HWND box = ui.WaitForPopup();
+    ASSERT_NE(box, nullptr);
+    std::string text = BoxText(box);
+    EXPECT_EQ(text.find("These dropped files were not added"), 0u) << text;
+    EXPECT_NE(text.find("\\bad"), std::string::npos) << text;
+    EXPECT_EQ(text.find("skipped"), std::string::npos) << "a name that is no picture is no loss to tell of";
+    EXPECT_NE(text.find("Rename the files"), std::string::npos) << text;
+    PressButton(box, IDOK);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ui.Sync();
+    EXPECT_EQ(ui.Rows(), files);
 }
 
 TEST(FileList, RowsShowNameFolderAndSizeAndTheEmptyListSaysHowToStart)

@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"a dpi not offered", "page.dpi=72"},
                     DamagedCase{"a margin below nothing", "page.margin-mm=-1"},
                     DamagedCase{"a margin that is no number", "page.margin-mm=nan"},
+                    DamagedCase{"a margin wider than a page takes", "page.margin-mm=80"},
                     DamagedCase{"a key not known and lines without =", "colour=blue\r\njust words\r\n="}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return "Case" + std::to_string(info.index); });
 

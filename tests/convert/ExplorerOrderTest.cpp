@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,41 @@ TEST(ExplorerOrder, ComparesBothWays)
     EXPECT_EQ(CompareExplorerOrder("same.jpg", "same.jpg"), 0);
     EXPECT_NE(CompareExplorerOrder("a.jpg", "A.jpg"), 0);
     EXPECT_EQ(CompareExplorerOrder("a.jpg", "A.jpg"), -CompareExplorerOrder("A.jpg", "a.jpg"));
+}
+
+// Names in several scripts: whatever order they come in, Sort Files gives the same order, and every
+// pair compares the same both ways, so that a sorted list never changes when sorted again.
+TEST(ExplorerOrder, NamesInEveryScriptSortTheSameFromAnyStart)
+{
+    const std::vector<std::string> names = Narrow({
+        L"\u0424\u043e\u0442\u043e 1.jpg",             // Cyrillic
+        L"\u03a6\u03c9\u03c4\u03bf.jpg",                // Greek
+        L"\u0635\u0648\u0631\u0629.jpg",                // Arabic
+        L"\u5199\u771f 3.jpg",                           // CJK
+        L"\U0001F4F7 camera.jpg",                         // an emoji, a surrogate pair in UTF-16
+        L"e\u0301te.jpg",                                 // a combining accent
+        L"\u00e9te.jpg",                                  // the same letter precomposed
+        L"why\uff1f.jpg",                                 // a full-width question mark
+        L"caf\u00e9 10.jpg", L"caf\u00e9 9.jpg", L"CAFE.jpg",
+    });
+    std::vector<std::string> first = names;
+    SortExplorerOrder(first);
+    for (size_t start = 1; start < names.size(); ++start) {
+        std::vector<std::string> rotated(names.begin() + start, names.end());
+        rotated.insert(rotated.end(), names.begin(), names.begin() + start);
+        std::reverse(rotated.begin(), rotated.end());
+        SortExplorerOrder(rotated);
+        EXPECT_EQ(rotated, first) << "starting from name " << start;
+    }
+    for (const std::string& left : names) {
+        for (const std::string& right : names) {
+            const int there = CompareExplorerOrder(left.c_str(), right.c_str());
+            const int back = CompareExplorerOrder(right.c_str(), left.c_str());
+            EXPECT_EQ(there > 0, back < 0) << left << " against " << right;
+            EXPECT_EQ(there == 0, left == right) << left << " against " << right;
+        }
+    }
+    EXPECT_LT(CompareExplorerOrder(names[9].c_str(), names[8].c_str()), 0) << "caf\u00e9 9 before caf\u00e9 10";
 }
 
 }  // namespace

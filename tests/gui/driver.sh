@@ -9,8 +9,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/pdf_checks.sh"
 
 QB_MAIN_TITLE="Quillbay 1.0"
 QB_BOX_TITLE="quillbay"   # message boxes carry the executable's base name
+# The system's item dialogs, as Wine captions them (Windows says "Save As").
 QB_OPEN_TITLE="Open"
-QB_SAVE_TITLE="Save As"
+QB_SAVE_TITLE="Save"
 QB_ABOUT_TITLE="About Quillbay"
 
 # Control identifiers of the main dialog.
@@ -27,9 +28,9 @@ IDC_REMOVE=1009
 IDC_MOVE_UP=1010
 IDC_MOVE_DOWN=1011
 IDC_PAGE_OPTIONS=1012
-# The system's file dialogs: the file name box and the "Look in" folder box.
-FILE_DIALOG_NAME_BOX=1148
-FILE_DIALOG_FOLDER_BOX=1137
+# The item dialogs' file name box and their Open or Save button.
+FILE_DIALOG_NAME_BOX=1152
+FILE_DIALOG_OK=1
 
 QB_PID=""
 QB_LAUNCH_PROBLEM=""
@@ -264,12 +265,43 @@ qb_wait_exit() {
   QB_PID=""
 }
 
-# Types TEXT into a file dialog's name box, checks that it arrived whole, and presses Return.
-qb_type_file_name() {
+# Puts TEXT into the name box of the file dialog TITLE as a person would, and checks that it arrived
+# whole: typed when it is ASCII, pasted otherwise (xdotool's typing of other scripts does not reach
+# Wine's windows). Keys go slowly: under load, faster typing lost keys.
+qb_enter_file_name() {
   local title=$1 text=$2
-  xdotool type --delay 15 "$text"
-  qb_wait_text "$title" "$FILE_DIALOG_NAME_BOX" "$text" 15
+  if LC_ALL=C grep -q '^[ -~]*$' <<<"$text"; then
+    xdotool type --delay 40 "$text"
+  else
+    # xclip stays to serve the clipboard: not on the output, which ctest waits to see closed.
+    printf "%s" "$text" | xclip -selection clipboard >/dev/null 2>&1
+    xdotool key ctrl+v
+  fi
+  qb_wait_text "$title" "$FILE_DIALOG_NAME_BOX" "$text" 30
+}
+
+# Empties the name box (Ctrl+A does nothing in Wine's).
+qb_clear_file_name() {
+  xdotool key End shift+Home BackSpace
+  qb_wait_text "$1" "$FILE_DIALOG_NAME_BOX" "" 15
+}
+
+# Whether the file view of the dialog TITLE lists NAME.
+qb_view_lists() { qb_probe viewrows "$1" 2>/dev/null | grep -qxF "$2"; }
+
+# Goes to FOLDER in the dialog TITLE (typed, then Return) and waits until its view lists NAME, a
+# file there; the item dialog keeps the folder's text in the name box, so that is emptied after.
+qb_open_folder() {
+  local title=$1 folder=$2 name=$3 deadline=$((SECONDS + 30))
+  qb_wait_control "$title" "$FILE_DIALOG_NAME_BOX"
+  qb_clear_file_name "$title"
+  qb_enter_file_name "$title" "$(qb_windows_path "$folder")"
   xdotool key Return
+  until qb_view_lists "$title" "$name"; do
+    [ "$SECONDS" -lt "$deadline" ] || qb_fail "the $title dialog does not show $name of $folder within 30 s"
+    sleep 0.2
+  done
+  qb_clear_file_name "$title"
 }
 
 # Add Files: types the folder, then the quoted names, into the system's Open dialog.
@@ -279,14 +311,25 @@ qb_add_files() {
   for name in "$@"; do names+="\"$name\" "; done
   qb_click_control "$IDC_ADD_FILES"
   qb_wait_window "$QB_OPEN_TITLE"
-  qb_wait_text "$QB_OPEN_TITLE" "$FILE_DIALOG_NAME_BOX" "" 15
-  qb_type_file_name "$QB_OPEN_TITLE" "$(qb_windows_path "$folder")"
-  qb_wait_text "$QB_OPEN_TITLE" "$FILE_DIALOG_FOLDER_BOX" "$(basename "$folder")" 15
-  # The dialog empties the name box after a move to another folder, but keeps the text when it
-  # was there already.
-  xdotool key ctrl+a BackSpace
-  qb_wait_text "$QB_OPEN_TITLE" "$FILE_DIALOG_NAME_BOX" "" 15
-  qb_type_file_name "$QB_OPEN_TITLE" "${names% }"
+  qb_open_folder "$QB_OPEN_TITLE" "$folder" "$1"
+  qb_enter_file_name "$QB_OPEN_TITLE" "${names% }"
+  xdotool key Return
+  qb_wait_window_gone "$QB_OPEN_TITLE"
+}
+
+# Add Files: selects every picture the Open dialog shows in FOLDER with a click on the first and
+# Shift+End (Wine's view takes no Ctrl+A), as a person does, and presses Open. NAME is one of them, to know the view is filled.
+qb_add_files_selected() {
+  local folder=$1 name=$2 x y w h
+  qb_click_control "$IDC_ADD_FILES"
+  qb_wait_window "$QB_OPEN_TITLE"
+  qb_open_folder "$QB_OPEN_TITLE" "$folder" "$name"
+  read -r x y w h < <(qb_locate viewrowrect "$QB_OPEN_TITLE" 0) || true
+  [ -n "${h:-}" ] || qb_fail "no file shown in the Open dialog's view"
+  qb_click_at $((x + 20)) $((y + h / 2))
+  xdotool key shift+End
+  qb_shot selected-in-open-dialog >/dev/null
+  qb_click_control "$FILE_DIALOG_OK" "$QB_OPEN_TITLE"
   qb_wait_window_gone "$QB_OPEN_TITLE"
 }
 
@@ -331,9 +374,9 @@ qb_choose_output() {
   qb_wait_window "$QB_SAVE_TITLE"
   qb_wait_control "$QB_SAVE_TITLE" "$FILE_DIALOG_NAME_BOX"
   # Replace the proposed name.
-  xdotool key ctrl+a BackSpace
-  qb_wait_text "$QB_SAVE_TITLE" "$FILE_DIALOG_NAME_BOX" "" 15
-  qb_type_file_name "$QB_SAVE_TITLE" "$path"
+  qb_clear_file_name "$QB_SAVE_TITLE"
+  qb_enter_file_name "$QB_SAVE_TITLE" "$path"
+  xdotool key Return
   qb_wait_window_gone "$QB_SAVE_TITLE"
   qb_wait_text "$QB_MAIN_TITLE" "$IDC_OUTPUT_PATH" "$path" 15
 }

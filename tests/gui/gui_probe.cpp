@@ -129,8 +129,9 @@ std::string CellText(HWND list, RemoteBuffer& remote, int row, int column, size_
     return text.data();
 }
 
-// Each row as the path it stands for: the Folder column joined to the Name column.
-int PrintRows(HWND list)
+// Each row's first column; with withFolder, as the path it stands for in the program's file list: the
+// Folder column joined to the Name column.
+int PrintRows(HWND list, bool withFolder)
 {
     const size_t kTextSize = 32768;
     RemoteBuffer remote(list, sizeof(LVITEMA) + kTextSize);
@@ -139,7 +140,7 @@ int PrintRows(HWND list)
     int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < count; ++row) {
         std::string name = CellText(list, remote, row, 0, kTextSize);
-        std::string folder = CellText(list, remote, row, 1, kTextSize);
+        std::string folder = withFolder ? CellText(list, remote, row, 1, kTextSize) : std::string();
         if (!folder.empty() && folder.back() != '\\')
             folder += '\\';
         std::printf("%s%s\n", folder.c_str(), name.c_str());
@@ -253,7 +254,7 @@ int main(int argc, char** argv)
         if (!list)
             return kNotFound;
         if (command == "viewrows" && argc == 3)
-            return PrintRows(list);
+            return PrintRows(list, false);
         if (command == "viewrowrect" && argc == 4)
             return PrintRowRect(list, std::atoi(argv[3]));
         return kUsage;
@@ -272,7 +273,7 @@ int main(int argc, char** argv)
     } else if (command == "enabled" && argc == 4) {
         std::printf("%d\n", ::IsWindowEnabled(control) ? 1 : 0);
     } else if (command == "rows" && argc == 4) {
-        return PrintRows(control);
+        return PrintRows(control, true);
     } else if (command == "rowrect" && argc == 5) {
         return PrintRowRect(control, std::atoi(argv[4]));
     } else if (command == "closebox" && argc == 3) {
