@@ -195,7 +195,11 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     TempDir dir;
     std::string output = dir.Path("stopped.pdf");
     DialogThread ui;
-    ui.AddRows(std::vector<std::string>(300, FixturePath("red-800x600.jpg")));
+    // The second picture's inspection takes seconds: the stop comes inside it, after the first page,
+    // however fast the others go.
+    std::vector<std::string> pictures(300, FixturePath("red-800x600.jpg"));
+    pictures[1] = FixturePath("huge-progressive.jpg");
+    ui.AddRows(pictures);
     SetOutputPath(ui, output);
 
     Face converting = PressConvertAndLook(ui);
@@ -207,8 +211,9 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     // A drop is still taken while the job runs; the job keeps the count it started with.
     std::string dropped = FixturePath("blue.jpg");
     ui.Run([&](CMainDlg& dialog) { dialog.m_list.AddFile(dropped); });
-    // A stop before the first page would rightly leave no PDF: wait for one.
-    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Page ", 0) == 0; })) << ui.Text(IDC_STATUS);
+    // A stop before the first page would rightly leave no PDF: wait for it.
+    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Page 1 of 300", 0) == 0; }))
+        << ui.Text(IDC_STATUS);
 
     Face stopping = PressConvertAndLook(ui);
     EXPECT_EQ(stopping.label, "&Convert");
@@ -224,9 +229,7 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     EXPECT_EQ(ui.RowCount(), 301);
     EXPECT_EQ(QpdfFaults(output), "");
     EXPECT_EQ(TemporaryFilesIn(dir), "");
-    int pages = PageCount(output);
-    EXPECT_GE(pages, 1);
-    EXPECT_LT(pages, 300);
+    EXPECT_EQ(PageCount(output), 1);
 }
 
 TEST(Convert, AFailedJobKeepsTheListAndNamesThePicture)
