@@ -51,6 +51,15 @@ struct Face {
     bool busy;
 };
 
+// 300 pictures, the one at slowRow taking seconds to inspect: a run is still busy after the pages
+// before it however fast the machine, and a Convert pressed then is surely a Stop.
+std::vector<std::string> LongJobRows(int slowRow)
+{
+    std::vector<std::string> rows(300, FixturePath("red-800x600.jpg"));
+    rows[static_cast<size_t>(slowRow)] = FixturePath("huge-progressive.jpg");
+    return rows;
+}
+
 Face PressConvertAndLook(DialogThread& ui)
 {
     Face face{};
@@ -197,9 +206,7 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     DialogThread ui;
     // The second picture's inspection takes seconds: the stop comes inside it, after the first page,
     // however fast the others go.
-    std::vector<std::string> pictures(300, FixturePath("red-800x600.jpg"));
-    pictures[1] = FixturePath("huge-progressive.jpg");
-    ui.AddRows(pictures);
+    ui.AddRows(LongJobRows(1));
     SetOutputPath(ui, output);
 
     Face converting = PressConvertAndLook(ui);
@@ -349,7 +356,7 @@ TEST(Convert, ClosingTheWindowDuringAJobFinishesThePdfWithThePagesWritten)
     INT_PTR result = 0;
     {
         DialogThread ui;
-        ui.AddRows(std::vector<std::string>(300, FixturePath("red-800x600.jpg")));
+        ui.AddRows(LongJobRows(10));
         SetOutputPath(ui, output);
         Face converting = PressConvertAndLook(ui);
         ASSERT_TRUE(converting.busy);
@@ -391,7 +398,7 @@ TEST(Convert, TheEndOfTheSessionDuringAJobFinishesItsPdfBeforeTheHandlerReturns)
     TempDir dir;
     std::string output = dir.Path("session.pdf");
     DialogThread ui;
-    ui.AddRows(std::vector<std::string>(300, FixturePath("red-800x600.jpg")));
+    ui.AddRows(LongJobRows(10));
     SetOutputPath(ui, output);
     ASSERT_TRUE(PressConvertAndLook(ui).busy);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageA(ui.Item(IDC_PROGRESS), PBM_GETPOS, 0, 0) > 0; }));
