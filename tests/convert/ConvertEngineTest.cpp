@@ -5,7 +5,9 @@
 #include "FileBytes.h"
 #include "HostTools.h"
 #include "PdfChecks.h"
+#include "SystemPath.h"
 #include "TempDir.h"
+#include "WideFiles.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -156,6 +158,39 @@ TEST(ConvertEngine, PicturesReadIntoReusedMemoryAreCopiedWhole)
     ASSERT_EQ(images.size(), pictures.size());
     for (size_t i = 0; i < pictures.size(); ++i)
         EXPECT_EQ(images[i].bytes, ReadFileBytes(pictures[i])) << "page " << i + 1;
+}
+
+// Each picture is read, inspected and copied under its own name, and the PDF is written under one too.
+TEST(ConvertEngine, PicturesNamedInEveryScriptAndPastMaxPathBecomeTheirPagesInOrder)
+{
+    const std::wstring names[] = {
+        L"\u0424\u043e\u0442\u043e.jpg",  // Cyrillic
+        L"\u03a6\u03c9\u03c4\u03bf.jpg",  // Greek
+        L"\u0635\u0648\u0631\u0629.jpg",  // Arabic
+        L"\u5199\u771f.jpg",              // CJK
+        L"\U0001F4F7.jpg",                 // an emoji, a surrogate pair in UTF-16
+        L"e\u0301te\u0301.jpg",           // combining accents
+        L"why\uff1f.jpg",                  // '?' itself is not allowed: the full-width one is
+        L"caf\u00e9.jpg",                  // in the ANSI code pages too
+    };
+    const Strings pictures = {kRed, kBlue, kOdd};
+    TempDir dir;
+    Strings paths;
+    for (const std::wstring& name : names)
+        paths.push_back(CopyInto(dir, pictures[paths.size() % 3], NarrowFromWide(name.c_str())));
+    const std::string deep(120, 'd');
+    ASSERT_TRUE(MakeFolder(dir.Path(deep)));
+    paths.push_back(CopyInto(dir, pictures[paths.size() % 3], deep + "\\" + std::string(180, 'n') + ".jpg"));
+    ASSERT_GT(paths.back().size(), 300u);
+    const std::string output = dir.Path(NarrowFromWide(L"\u0410\u043b\u044c\u0431\u043e\u043c \u5199\u771f.pdf"));
+
+    Recorder recorder;
+    ASSERT_EQ(RunJob(Job(paths, output), recorder, 2), ConvertState::Done);
+    const std::vector<ImageStream> images = ImageStreams(ReadFileBytes(output));
+    ASSERT_EQ(images.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(images[i].bytes, ReadFileBytes(paths[i])) << "page " << i + 1 << ", " << paths[i];
+    EXPECT_EQ(QpdfFaults(output), "");
 }
 
 TEST(ConvertEngine, ARefusedPictureEndsTheRunAndThePdfKeepsThePagesBeforeIt)
