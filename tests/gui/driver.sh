@@ -400,21 +400,31 @@ qb_drag_row() {
   xdotool mouseup 1
 }
 
-# Waits for the program's message box and checks its text.
+# The text of the program's message box, once it has one: the caption shows a moment before the text.
+qb_box_text() {
+  local shown="" deadline=$((SECONDS + 10))
+  while [ -z "$shown" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    shown=$(qb_probe boxtext "$QB_BOX_TITLE") || true
+    [ -n "$shown" ] || sleep 0.2
+  done
+  printf '%s' "$shown"
+}
+
 # Waits for the success box: the PDF's name and page count, and the offer to open it.
 # Usage: qb_wait_done_box PDF PAGES [SECONDS]
 qb_wait_done_box() {
   local shown
   qb_wait_window "$QB_BOX_TITLE" "${3:-120}"
-  shown=$(qb_probe boxtext "$QB_BOX_TITLE") || true
+  shown=$(qb_box_text)
   [[ "$shown" == "Done: \"$(qb_windows_path "$1")\", $2 pages, "*$'.\n\nDo you want to open the PDF now?' ]] ||
     qb_fail "the success box says \"$shown\""
 }
 
+# Waits for the program's message box and checks its text.
 qb_wait_box() {
   local text=$1 shown
   qb_wait_window "$QB_BOX_TITLE" "${2:-30}"
-  shown=$(qb_probe boxtext "$QB_BOX_TITLE") || true
+  shown=$(qb_box_text)
   [ "$shown" = "$text" ] || qb_fail "message box says \"$shown\", expected \"$text\""
 }
 

@@ -27,7 +27,7 @@ qb_shot_window "$QB_OUT/shots/notice-at-start.png"
 # The probe reads texts in UTF-8 and this process answers in 1252: only ASCII names are compared.
 qb_add_files_selected "$pictures" "$plain"
 qb_wait_window "$QB_BOX_TITLE"
-shown=$(qb_probe boxtext "$QB_BOX_TITLE") || true
+shown=$(qb_box_text)
 [[ "$shown" == "These files were not added, because this Windows cannot pass their names to Quillbay:"* ]] ||
   qb_fail "the box for the Cyrillic name says \"$shown\""
 [[ "$shown" == *"need Windows 10 version 1903 or later"* ]] || qb_fail "the box does not say what to do: \"$shown\""
