@@ -1,9 +1,8 @@
 // The program's Open and Save dialog over the system's item dialog.
 #include "CFileDialogEx.h"
 
+#include "PathParts.h"
 #include "SystemPath.h"
-
-#include <mbstring.h>
 
 namespace {
 
@@ -102,9 +101,7 @@ CString CFileDialogEx::GetPathName() const
 
 CString CFileDialogEx::GetFileName() const
 {
-    CString path = GetPathName();
-    const unsigned char* slash = _mbsrchr(reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(path)), '\\');
-    return slash ? CString(reinterpret_cast<LPCTSTR>(slash + 1)) : path;
+    return CString(SplitPath(static_cast<LPCTSTR>(GetPathName())).name.c_str());
 }
 
 POSITION CFileDialogEx::GetStartPosition() const

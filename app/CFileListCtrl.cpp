@@ -3,6 +3,7 @@
 
 #include "ByteSizeText.h"
 #include "CClientDC.h"
+#include "PathParts.h"
 #include "SystemPath.h"
 
 #include <limits>
@@ -16,30 +17,6 @@ const LPARAM kUnknownSize = -1;
 // Room for the widest size the column shows, and the list's own padding around a text.
 const char kWidestSize[] = "999.9 MB";
 const int kColumnPadding = 16;
-
-// The folder keeps its separator only where it is a root (C:\), so that the join is exact.
-void SplitPath(const std::string& path, std::string* pFolder, std::string* pName)
-{
-    size_t separator = path.find_last_of("\\/");
-    if (separator == std::string::npos) {
-        pFolder->clear();
-        *pName = path;
-        return;
-    }
-    *pFolder = path.substr(0, separator);
-    if (pFolder->empty() || pFolder->back() == ':')
-        *pFolder = path.substr(0, separator + 1);
-    *pName = path.substr(separator + 1);
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty())
-        return name;
-    if (folder.back() == '\\' || folder.back() == '/')
-        return folder + name;
-    return folder + "\\" + name;
-}
 
 LPARAM SizeOfFile(const std::string& path)
 {
@@ -89,8 +66,9 @@ void CFileListCtrl::SetEmptyText(LPCTSTR pszText)
 
 int CFileListCtrl::AddFile(const std::string& path)
 {
-    std::string folder, name;
-    SplitPath(path, &folder, &name);
+    const PathParts parts = SplitPath(path);
+    const std::string& folder = parts.folder;
+    const std::string& name = parts.name;
     const LPARAM size = SizeOfFile(path);
 
     LVITEM item = {};

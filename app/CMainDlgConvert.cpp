@@ -7,15 +7,15 @@
 #include "ConvertTexts.h"
 #include "FileExists.h"
 #include "NameTexts.h"
+#include "PathParts.h"
 #include "resource.h"
 
 void CMainDlg::OnSaveToPdf()
 {
     // The last output's folder and name; "output.pdf" in the dialog's own choice of folder at first.
-    const std::string& last = m_settings.outputPath;
-    const size_t separator = last.find_last_of("\\/");
-    const std::string folder = separator == std::string::npos ? std::string() : last.substr(0, separator);
-    const std::string name = separator == std::string::npos ? std::string("output.pdf") : last.substr(separator + 1);
+    const PathParts last = SplitPath(m_settings.outputPath);
+    const std::string& folder = last.folder;
+    const std::string name = last.name.empty() ? std::string("output.pdf") : last.name;
 
     CFileDialogEx dialog(FALSE, "pdf", name.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                          "PDF file (*.PDF)|*.pdf||", this);

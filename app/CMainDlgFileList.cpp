@@ -12,6 +12,7 @@
 #include "ListRows.h"
 #include "MainDlgMessages.h"
 #include "NameTexts.h"
+#include "PathParts.h"
 #include "SystemPath.h"
 #include "resource.h"
 
@@ -46,18 +47,6 @@ private:
     CFileListCtrl& m_list;
 };
 
-std::string FolderOf(const std::string& path)
-{
-    size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator);
-}
-
-std::string NameOf(const std::string& path)
-{
-    size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 // What an addition passed over.
 struct SkippedPaths {
     std::vector<std::string> notJpeg;
@@ -72,7 +61,7 @@ void AddReason(std::string& note, const std::vector<std::string>& paths, const c
     if (paths.empty())
         return;
     note += note.empty() ? "Not added: " : "; ";
-    note += NameOf(paths.front());
+    note += SplitPath(paths.front()).name;
     if (paths.size() > 1)
         note += " and " + std::to_string(paths.size() - 1) + " more";
     note += paths.size() == 1 ? reasonForOne : reasonForSeveral;
@@ -123,7 +112,7 @@ void CMainDlg::OnAddFiles()
             m_list.AddFile(static_cast<LPCTSTR>(dialog.GetNextPathName(pos)));
     }
     POSITION first = dialog.GetStartPosition();
-    m_settings.addFolder = FolderOf(static_cast<LPCTSTR>(dialog.GetNextPathName(first)));
+    m_settings.addFolder = SplitPath(static_cast<LPCTSTR>(dialog.GetNextPathName(first))).folder;
     m_strAddNote.clear();
     ListRowsChanged();
     EndWaitCursor();

@@ -2,6 +2,7 @@
 // replaces the old one, so that a failed write never leaves half a file.
 #include "SettingsFile.h"
 
+#include "PathParts.h"
 #include "SettingsText.h"
 #include "SystemPath.h"
 
@@ -45,12 +46,6 @@ std::string ProgramTextFromUtf8(const std::string& utf8)
     return NarrowFromWide(wide.c_str());
 }
 
-std::string FolderOf(const std::string& path)
-{
-    size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator);
-}
-
 }  // namespace
 
 std::string DefaultSettingsPath()
@@ -90,7 +85,7 @@ bool SaveSettings(const Settings& settings, const std::string& path)
     const DWORD attributes = PathAttributes(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return false;
-    CreateDirectoryW(SystemPath(FolderOf(path).c_str()).c_str(), nullptr);
+    CreateDirectoryW(SystemPath(SplitPath(path).folder.c_str()).c_str(), nullptr);
 
     // One temporary name per process: two windows closing at once do not write into each other's.
     const std::string temporary = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";

@@ -1,7 +1,9 @@
-// A folder's JPEG files through the wide find calls, so that long paths and any names are found.
+// A folder's pictures through the wide find calls, so that long paths and any names are found.
 #include "FolderPictures.h"
 
 #include "ExplorerOrder.h"
+#include "PathParts.h"
+#include "PictureNames.h"
 #include "SystemPath.h"
 
 #include <windows.h>
@@ -15,33 +17,12 @@ struct FindCloser {
 };
 using ScopedFind = std::unique_ptr<void, FindCloser>;
 
-bool EndsWithIgnoringCase(const wchar_t* name, const wchar_t* ending)
-{
-    const size_t nameLength = wcslen(name);
-    const size_t endingLength = wcslen(ending);
-    return nameLength >= endingLength && _wcsicmp(name + nameLength - endingLength, ending) == 0;
-}
-
-bool IsJpegName(const wchar_t* name)
-{
-    return EndsWithIgnoringCase(name, L".jpg") || EndsWithIgnoringCase(name, L".jpeg");
-}
-
-std::string FolderPrefix(const char* folder)
-{
-    std::string prefix(folder);
-    if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/')
-        prefix += '\\';
-    return prefix;
-}
-
 }  // namespace
 
 FolderPictures ListFolderPictures(const char* folder)
 {
     FolderPictures result;
-    const std::string prefix = FolderPrefix(folder);
-    const std::wstring pattern = SystemPath((prefix + "*").c_str());
+    const std::wstring pattern = SystemPath(JoinPath(folder, "*").c_str());
     const DWORD attributes = PathAttributes(folder);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return result;
@@ -55,7 +36,7 @@ FolderPictures ListFolderPictures(const char* folder)
     ScopedFind find(handle);
     result.listed = true;
     do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsJpegName(found.cFileName))
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsPictureName(found.cFileName))
             continue;
         bool lossy = false;
         std::string name = NarrowFromWide(found.cFileName, &lossy);
@@ -63,7 +44,7 @@ FolderPictures ListFolderPictures(const char* folder)
             ++result.unnamedFiles;
             continue;
         }
-        result.paths.push_back(prefix + name);
+        result.paths.push_back(JoinPath(folder, name));
     } while (FindNextFileW(find.get(), &found));
     SortExplorerOrder(result.paths);
     return result;

@@ -1,18 +1,12 @@
 // The PDF written under a temporary name beside the output, and put in place at the end.
 #include "TemporaryOutput.h"
 
+#include "PathParts.h"
 #include "SystemPath.h"
 
 #include <cstdio>
 
 namespace {
-
-// The folder part of a path, with its last separator; empty for a bare name.
-std::string FolderOf(const std::string& path)
-{
-    const size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
 
 // A short name, so that it fits wherever the output's own name fits.
 std::string CandidateName(unsigned attempt)
@@ -34,9 +28,9 @@ CTemporaryOutput::~CTemporaryOutput()
 
 bool CTemporaryOutput::Create()
 {
-    const std::string folder = FolderOf(m_outputPath);
+    const std::string folder = SplitPath(m_outputPath).folder;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = folder + CandidateName(attempt);
+        const std::string candidate = JoinPath(folder, CandidateName(attempt));
         HANDLE handle = OpenFileHandle(candidate.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         if (handle != INVALID_HANDLE_VALUE) {
             CloseHandle(handle);

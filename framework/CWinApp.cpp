@@ -2,6 +2,7 @@
 #include "CWinApp.h"
 
 #include "CWnd.h"
+#include "PathParts.h"
 
 #include <mbstring.h>
 
@@ -75,10 +76,9 @@ CString ExecutableBaseName()
             break;
         }
     }
-    // Multibyte searches: a trail byte of a double-byte character may have the value of '\' or '.'.
-    const unsigned char* whole = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(path));
-    const unsigned char* slash = _mbsrchr(whole, '\\');
-    const unsigned char* name = slash ? slash + 1 : whole;
+    const std::string nameText = SplitPath(static_cast<LPCTSTR>(path)).name;
+    // A multibyte search: a trail byte of a double-byte character may have the value of '.'.
+    const unsigned char* name = reinterpret_cast<const unsigned char*>(nameText.c_str());
     const unsigned char* dot = _mbsrchr(name, '.');
     int length = static_cast<int>(dot ? dot - name : std::strlen(reinterpret_cast<const char*>(name)));
     return CString(reinterpret_cast<LPCTSTR>(name), length);

@@ -1,4 +1,4 @@
-// A folder's JPEG files: which names are taken, their order, subfolders left out, names beyond ASCII
+// A folder's pictures: which names are taken, their order, subfolders left out, names beyond ASCII
 // and paths past MAX_PATH, and folders that are not there.
 #include "FolderPictures.h"
 #include "SystemPath.h"
@@ -19,11 +19,12 @@ std::string Narrow(const wchar_t* name)
     return NarrowFromWide(name);
 }
 
-TEST(FolderPictures, TakesJpegFilesOnlyInExplorersOrder)
+TEST(FolderPictures, TakesPicturesOnlyInExplorersOrder)
 {
     TempDir dir;
     for (const char* name : {"page10.jpg", "page2.JPG", "Cover.jpeg", "notes.txt", "photo.jpg.txt", "noext",
-                             "clip.jpe", "shot.JPEG"})
+                             "clip.jpe", "shot.JPEG", "scan.PNG", "fax.tif", "icon.gif", "old.dib",
+                             "drawing.png.bak", "jpg"})
         ASSERT_TRUE(MakeEmptyFile(dir.Path(name))) << name;
     ASSERT_TRUE(MakeFolder(dir.Path("folder.jpg")));
     ASSERT_TRUE(MakeEmptyFile(dir.Path("folder.jpg") + "\\inside.jpg"));
@@ -33,7 +34,8 @@ TEST(FolderPictures, TakesJpegFilesOnlyInExplorersOrder)
     EXPECT_TRUE(found.listed);
     EXPECT_EQ(found.unnamedFiles, 0);
     std::vector<std::string> expected;
-    for (const char* name : {"Cover.jpeg", "page2.JPG", "page10.jpg", "shot.JPEG"})
+    for (const char* name : {"clip.jpe", "Cover.jpeg", "fax.tif", "icon.gif", "old.dib", "page2.JPG", "page10.jpg",
+                             "scan.PNG", "shot.JPEG"})
         expected.push_back(dir.Path(name));
     EXPECT_EQ(found.paths, expected);
 }

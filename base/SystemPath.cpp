@@ -79,6 +79,16 @@ std::wstring SystemPath(const char* path)
     return L"\\\\?\\" + full;
 }
 
+std::string FullPathName(const std::string& path)
+{
+    const std::wstring wide = WideFromNarrow(path.c_str());
+    if (wide.empty())
+        return path;
+    bool lossy = false;
+    std::string full = NarrowFromWide(FullPath(wide).c_str(), &lossy);
+    return lossy || full.empty() ? path : full;
+}
+
 FILE* OpenFileStream(const char* path, const wchar_t* mode)
 {
     return _wfopen(SystemPath(path).c_str(), mode);

@@ -20,6 +20,10 @@ std::string NarrowFromWide(const wchar_t* text, bool* pLossy = nullptr);
 // prefix turns off the system's own parsing of "." and "..".
 std::wstring SystemPath(const char* path);
 
+// The full path of a name as the program holds it ("D:out.pdf" in drive D's current folder, ".."
+// resolved), without the \\?\ prefix; the name as it is when the system cannot make it full.
+std::string FullPathName(const std::string& path);
+
 // _wfopen and CreateFileW over SystemPath.
 FILE* OpenFileStream(const char* path, const wchar_t* mode);
 HANDLE OpenFileHandle(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD attributes);

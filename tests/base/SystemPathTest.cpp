@@ -1,4 +1,5 @@
 // Names between the program's UTF-8 and the system's UTF-16, and the long-path form the wide calls take.
+#include "DriveFolder.h"
 #include "SystemPath.h"
 #include "TempDir.h"
 
@@ -74,6 +75,15 @@ TEST(SystemPath, AFileOfAnyNameAndALongPathAreWrittenAndReadBack)
         CloseHandle(handle);
         EXPECT_EQ(std::string(read, count), "bytes");
     }
+}
+
+TEST(SystemPath, ANameIsMadeFullInItsDrivesOwnCurrentFolder)
+{
+    TempDir dir;
+    DriveFolder drive(dir.Path());
+    EXPECT_EQ(FullPathName(drive.Relative("out.pdf")), dir.Path("out.pdf"));
+    EXPECT_EQ(FullPathName(dir.Path("x\\..\\out.pdf")), dir.Path("out.pdf"));
+    EXPECT_EQ(FullPathName(""), "");
 }
 
 }  // namespace
