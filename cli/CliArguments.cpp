@@ -57,6 +57,11 @@ public:
     ParsedArguments Read()
     {
         ParsedArguments result;
+        if (m_arguments.empty()) {
+            result.ok = true;
+            result.request.action = CliRequest::Action::ShowUsage;
+            return result;
+        }
         // Asked for anywhere before --, they answer whatever else the line holds, mistakes included.
         if (AsksFor({"--help", "-h", "/?"})) {
             result.ok = true;

@@ -6,7 +6,8 @@
 #include <vector>
 
 struct CliRequest {
-    enum class Action { Convert, ShowHelp, ShowVersion };
+    // ShowUsage: nothing was asked for at all; the help is shown, and nothing is done.
+    enum class Action { Convert, ShowHelp, ShowUsage, ShowVersion };
     Action action = Action::Convert;
     std::string outputPath;
     std::vector<std::string> inputs;  // files, folders and patterns, as given

@@ -3,6 +3,7 @@
 
 #include "ExplorerOrder.h"
 #include "FolderPictures.h"
+#include "PictureNames.h"
 #include "SystemPath.h"
 #include "Wildcards.h"
 
@@ -52,7 +53,7 @@ private:
         if (matches.unnamedFiles > 0)
             m_result.warnings.push_back(UnnamedWarning(matches.unnamedFiles, pattern));
         if (matches.paths.empty())
-            return Fail("no file matches " + Quoted(pattern));
+            return Fail("no picture matches " + Quoted(pattern) + " (pictures end in " + PictureExtensionsText() + ")");
         Append(matches.paths);
         return true;
     }
@@ -65,7 +66,7 @@ private:
         if (pictures.unnamedFiles > 0)
             m_result.warnings.push_back(UnnamedWarning(pictures.unnamedFiles, folder));
         if (pictures.paths.empty())
-            return Fail("the folder " + Quoted(folder) + " holds no JPEG files (.jpg or .jpeg)");
+            return Fail("the folder " + Quoted(folder) + " holds no pictures (" + PictureExtensionsText() + ")");
         Append(pictures.paths);
         return true;
     }

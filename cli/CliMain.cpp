@@ -18,7 +18,7 @@ int wmain(int argc, wchar_t** argv)
         if (lossy) {
             // Only where the system ignored the manifest's UTF-8 (before Windows 10 1903).
             ConsoleStream(STD_ERROR_HANDLE)
-                .WriteLine(ProblemLine("argument " + std::to_string(i) + " (\"" + arguments.back() + "\")" +
+                .WriteLine(MessageLine("argument " + std::to_string(i) + " (\"" + arguments.back() + "\")" +
                                        " holds characters this system's code page cannot hold; "
                                        "rename the file, or use Windows 10 version 1903 or later"));
             return kExitBadArguments;

@@ -58,15 +58,15 @@ private:
 };
 
 // An output that would be lost or cannot be written is refused before any picture is read.
-bool CheckOutput(const CliRequest& request, std::string& problem)
+bool CheckOutput(const std::string& outputPath, bool force, std::string& problem)
 {
-    DWORD attributes = PathAttributes(request.outputPath.c_str());
+    DWORD attributes = PathAttributes(outputPath.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return true;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        problem = "\"" + request.outputPath + "\" is a folder: give the name of the PDF to write in it";
-    else if (!request.force)
-        problem = "\"" + request.outputPath + "\" already exists: add --force to replace it, or choose another name";
+        problem = "\"" + outputPath + "\" is a folder: give the name of the PDF to write in it";
+    else if (!force)
+        problem = "\"" + outputPath + "\" already exists: add --force to replace it, or choose another name";
     return problem.empty();
 }
 
@@ -74,29 +74,32 @@ int Convert(const CliRequest& request, const ConsoleStream& errors)
 {
     ExpandedInputs inputs = ExpandInputs(request.inputs, request.sort);
     for (const std::string& warning : inputs.warnings)
-        errors.WriteLine(ProblemLine(warning));
+        errors.WriteLine(MessageLine(warning));
     if (!inputs.ok) {
-        errors.WriteLine(ProblemLine(inputs.error));
+        errors.WriteLine(MessageLine(inputs.error));
         return kExitInputRefused;
     }
+    // Made full once, here: the checks, the messages and the temporary file beside it all mean the
+    // same file, whatever the current folder of its drive.
+    const std::string outputPath = FullPathName(request.outputPath);
     std::string outputProblem;
-    if (!CheckOutput(request, outputProblem)) {
-        errors.WriteLine(ProblemLine(outputProblem));
+    if (!CheckOutput(outputPath, request.force, outputProblem)) {
+        errors.WriteLine(MessageLine(outputProblem));
         return kExitOutputProblem;
     }
 
     ConvertJob job;
     job.paths = std::move(inputs.paths);
-    job.outputPath = request.outputPath;
+    job.outputPath = outputPath;
     job.options = request.pageOptions;
     ConvertProblem jobProblem = CheckJob(job);
     if (jobProblem != ConvertProblem::None) {
-        errors.WriteLine(ProblemLine(ProblemText(jobProblem, job.outputPath)));
+        errors.WriteLine(MessageLine(ProblemText(jobProblem, job.outputPath, PictureSource::CommandLine)));
         return ExitCodeOfProblem(jobProblem);
     }
 
     if (!CtrlCStop::Install())
-        errors.WriteLine(ProblemLine("Ctrl+C cannot be caught here: it will end the program without a PDF"));
+        errors.WriteLine(MessageLine("Ctrl+C cannot be caught here: it will end the program without a PDF"));
     ProgressReport report(errors, request.quiet);
     ProblemKeeper keeper(report);
     CConvertEngine engine;
@@ -113,7 +116,7 @@ int RunCommandLine(const std::vector<std::string>& arguments)
     ConsoleStream errors(STD_ERROR_HANDLE);
     ParsedArguments parsed = ParseArguments(arguments);
     if (!parsed.ok) {
-        errors.WriteLine(ProblemLine(parsed.error));
+        errors.WriteLine(MessageLine(parsed.error));
         errors.WriteLine(HelpHint());
         return kExitBadArguments;
     }
@@ -121,6 +124,10 @@ int RunCommandLine(const std::vector<std::string>& arguments)
     case CliRequest::Action::ShowHelp:
         output.Write(HelpText());
         return kExitDone;
+    case CliRequest::Action::ShowUsage:
+        // Nothing was converted: a script that called it so learns from the code.
+        output.Write(HelpText());
+        return kExitBadArguments;
     case CliRequest::Action::ShowVersion:
         output.Write(VersionText());
         return kExitDone;

@@ -3,18 +3,21 @@
 
 #include "ExitCodes.h"
 #include "PageOptions.h"
+#include "PictureNames.h"
 #include "QuillbayVersion.h"
 
 std::string HelpText()
 {
     return "Usage: quillbay-cli -o OUT.pdf [options] FILE|FOLDER|PATTERN...\r\n"
            "\r\n"
-           "Turns JPEG pictures into one PDF, one page per picture, in the order given. The JPEG\r\n"
-           "data is copied into the PDF unchanged.\r\n"
+           "Turns pictures into one PDF, one page per picture, in the order given. JPEG data is\r\n"
+           "copied into the PDF unchanged.\r\n"
            "\r\n"
-           "  FILE       a JPEG file\r\n"
-           "  FOLDER     the .jpg and .jpeg files directly in it, in Explorer's order\r\n"
-           "  PATTERN    a name with * or ?, such as photos\\*.jpg, in Explorer's order\r\n"
+           "  FILE       a picture\r\n"
+           "  FOLDER     the pictures directly in it, in Explorer's order\r\n"
+           "  PATTERN    a name with * or ?, such as photos\\*.jpg: the pictures it matches, in\r\n"
+           "             Explorer's order\r\n"
+           "Pictures are the files named " + PictureExtensionsText() + ".\r\n"
            "\r\n"
            "Options:\r\n"
            "  -o, --output FILE   the PDF to write\r\n"
@@ -35,8 +38,9 @@ std::string HelpText()
            "Exit codes:\r\n"
            "  " + std::to_string(kExitDone) + "  the PDF is written\r\n"
            "  " + std::to_string(kExitFailed) + "  something else failed, such as too little memory\r\n"
-           "  " + std::to_string(kExitBadArguments) + "  bad arguments: nothing was read or written\r\n"
-           "  " + std::to_string(kExitInputRefused) + "  a picture was refused, or an input names no picture\r\n"
+           "  " + std::to_string(kExitBadArguments) + "  bad arguments, or none: nothing was read or written\r\n"
+           "  " + std::to_string(kExitInputRefused) + "  a picture was refused, an input names no picture, or there are\r\n"
+           "     more pictures than one PDF can hold\r\n"
            "  " + std::to_string(kExitOutputProblem) + "  the output exists, is one of the pictures, or could not be written\r\n"
            "  " + std::to_string(kExitStopped) + "  stopped by Ctrl+C: the PDF holds the pages done\r\n";
 }
@@ -46,12 +50,12 @@ std::string VersionText()
     return "quillbay-cli " QUILLBAY_VERSION "\r\n";
 }
 
-std::string ProblemLine(const std::string& problem)
+std::string MessageLine(const std::string& problem)
 {
     return "quillbay-cli: " + problem;
 }
 
 std::string HelpHint()
 {
-    return "Run quillbay-cli --help for the options.";
+    return MessageLine("run quillbay-cli --help for the options");
 }

@@ -5,7 +5,7 @@
 
 std::string HelpText();
 std::string VersionText();
-// One line on standard error for a problem found before the conversion starts.
-std::string ProblemLine(const std::string& problem);
+// One line on standard error: every line the program writes there starts with its name.
+std::string MessageLine(const std::string& problem);
 // Added after a problem with the arguments.
 std::string HelpHint();

@@ -4,8 +4,8 @@
 enum ExitCode : int {
     kExitDone = 0,
     kExitFailed = 1,         // anything else, such as too little memory
-    kExitBadArguments = 2,   // nothing was read or written
-    kExitInputRefused = 3,   // a picture refused, or an input that names no picture
+    kExitBadArguments = 2,   // bad or no arguments: nothing was read or written
+    kExitInputRefused = 3,   // a picture refused, an input that names no picture, too many pictures
     kExitOutputProblem = 4,  // the output exists, is one of the pictures, or could not be written
     kExitStopped = 5,        // Ctrl+C: the PDF holds the pages done
 };

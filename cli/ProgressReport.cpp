@@ -1,6 +1,7 @@
 // A conversion's states on standard error.
 #include "ProgressReport.h"
 
+#include "CliTexts.h"
 #include "ConsoleStream.h"
 #include "ConvertTexts.h"
 
@@ -27,7 +28,7 @@ void ProgressReport::ShowPage(const ConvertEvent& event)
 {
     if (m_quiet)
         return;
-    std::string line = "page " + std::to_string(event.pagesWritten) + " of " + std::to_string(event.total);
+    std::string line = MessageLine("page ") + std::to_string(event.pagesWritten) + " of " + std::to_string(event.total);
     if (m_errors.IsConsole()) {
         m_errors.Write("\r" + line);
         m_liveLineShown = true;
@@ -45,5 +46,5 @@ void ProgressReport::ShowEnd(const ConvertEvent& event)
         m_errors.WriteLine("");
         m_liveLineShown = false;
     }
-    m_errors.WriteLine(StateText(event));
+    m_errors.WriteLine(MessageLine(StateText(event, PictureSource::CommandLine)));
 }

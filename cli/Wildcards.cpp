@@ -1,7 +1,10 @@
-// Wildcards expanded through the system's own matching, over the wide calls for any name and length.
+// Wildcards expanded through the system's search, over the wide calls for any name and length, each
+// long name matched again.
 #include "Wildcards.h"
 
 #include "ExplorerOrder.h"
+#include "PathParts.h"
+#include "PictureNames.h"
 #include "SystemPath.h"
 
 #include <windows.h>
@@ -14,8 +17,7 @@ const char kLongPathPrefix[] = "\\\\?\\";
 
 size_t LastPartStart(const std::string& path)
 {
-    size_t separator = path.find_last_of("\\/:");
-    return separator == std::string::npos ? 0 : separator + 1;
+    return path.size() - SplitPath(path).name.size();
 }
 
 // Where the parts that may be patterns start: after a \\?\ prefix, whose ? is no wildcard.
@@ -47,7 +49,50 @@ private:
     HANDLE m_handle;
 };
 
+std::wstring Uppercase(const std::wstring& text)
+{
+    if (text.empty())
+        return text;
+    const int length = static_cast<int>(text.size());
+    std::wstring upper(text.size(), L'\0');
+    if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.c_str(), length, &upper[0], length, nullptr,
+                      nullptr, 0) != length)
+        return text;
+    return upper;
+}
+
+// * and ? over the whole name; a * that fails goes back to take one more character.
+bool Matches(const std::wstring& name, const std::wstring& pattern)
+{
+    size_t at = 0, from = 0;
+    size_t star = std::wstring::npos, starAt = 0;
+    while (at < name.size()) {
+        if (from < pattern.size() && (pattern[from] == L'?' || pattern[from] == name[at])) {
+            ++at;
+            ++from;
+        } else if (from < pattern.size() && pattern[from] == L'*') {
+            star = from++;
+            starAt = at;
+        } else if (star != std::wstring::npos) {
+            from = star + 1;
+            at = ++starAt;
+        } else {
+            return false;
+        }
+    }
+    while (from < pattern.size() && pattern[from] == L'*')
+        ++from;
+    return from == pattern.size();
+}
+
 }  // namespace
+
+bool NameMatchesPattern(const std::wstring& name, const std::wstring& pattern)
+{
+    if (pattern == L"*.*")
+        return true;
+    return Matches(Uppercase(name), Uppercase(pattern));
+}
 
 bool HasWildcard(const std::string& path)
 {
@@ -62,7 +107,8 @@ bool HasWildcardInFolder(const std::string& path)
 PatternMatches FilesMatching(const std::string& pattern)
 {
     PatternMatches matches;
-    const std::string folderPart = pattern.substr(0, LastPartStart(pattern));
+    const PathParts parts = SplitPath(pattern);
+    const std::wstring namePattern = WideFromNarrow(parts.name.c_str());
     WIN32_FIND_DATAW found;
     FindHandle search(FindFirstFileExW(SystemPath(pattern.c_str()).c_str(), FindExInfoBasic, &found,
                                        FindExSearchNameMatch, nullptr, 0));
@@ -74,14 +120,15 @@ PatternMatches FilesMatching(const std::string& pattern)
     }
     matches.listed = true;
     do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsPictureName(found.cFileName) ||
+            !NameMatchesPattern(found.cFileName, namePattern))
             continue;
         bool lossy = false;
         std::string name = NarrowFromWide(found.cFileName, &lossy);
         if (lossy)
             ++matches.unnamedFiles;
         else
-            matches.paths.push_back(folderPart + name);
+            matches.paths.push_back(JoinPath(parts.folder, name));
     } while (FindNextFileW(search.Get(), &found));
     SortExplorerOrder(matches.paths);
     return matches;

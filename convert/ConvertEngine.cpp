@@ -138,10 +138,11 @@ Ending JobRun::WritePages(const std::atomic<bool>& stop, int nThreads)
             return {ConvertState::Stopped};
         if (!added) {
             // The writer's failed-write state is sticky: a flush that fails means the file is broken,
-            // not that this one picture did not fit.
+            // not that this one picture did not fit. The writer does not say why else it took no
+            // page, so the picture is not blamed on the PDF's size.
             if (!pdf_flush())
                 return {ConvertState::Failed, ConvertProblem::OutputNotWritten};
-            return {ConvertState::Refused, ConvertProblem::PdfFull, item};
+            return {ConvertState::Refused, ConvertProblem::NotAdded, item};
         }
         ++m_pagesWritten;
         Report(ConvertState::Page, ConvertProblem::None, item, m_job.paths[static_cast<size_t>(item)]);

@@ -27,6 +27,7 @@ enum class ConvertProblem {
     OutputNotWritten, // the PDF could not be created, written or put in place
     NotEnoughMemory,  // the run could not get the memory it needed
     PdfFull,          // the picture would take the PDF past the size its format can address
+    NotAdded,         // the writer took no page of the picture, for another reason than a failed write
 };
 
 struct ConvertEvent {

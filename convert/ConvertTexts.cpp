@@ -4,6 +4,7 @@
 #include "ByteSizeText.h"
 
 #include "ConvertJob.h"
+#include "PathParts.h"
 
 namespace {
 
@@ -36,51 +37,70 @@ std::string OutputAfterEnd(const ConvertEvent& event)
     return "The PDF holds the first " + Pages(event.pagesWritten) + " of " + std::to_string(event.total) + ".";
 }
 
+// A stopped run's event names the output.
+std::string StoppedText(const ConvertEvent& event)
+{
+    const std::string output = Quoted(event.path);
+    if (event.pagesWritten == 0)
+        return "Stopped before the first page: nothing was written to " + output + ".";
+    if (event.pagesWritten == event.total)
+        return "Stopped. " + output + " holds all " + Pages(event.total) + ".";
+    return "Stopped. " + output + " holds the first " + Pages(event.pagesWritten) + " of " +
+           std::to_string(event.total) + ".";
+}
+
 }  // namespace
 
-std::string ProblemText(ConvertProblem problem, const std::string& path)
+std::string ProblemText(ConvertProblem problem, const std::string& path, PictureSource source)
 {
     const std::string name = Quoted(path);
+    const bool list = source == PictureSource::List;
+    const std::string leaveOut = list ? "remove it from the list" : "leave it off the command line";
+    const std::string LeaveOut = list ? "Remove it from the list" : "Leave it off the command line";
     switch (problem) {
     case ConvertProblem::None:
         return std::string();
     case ConvertProblem::NotFound:
-        return name + " was not found. It may have been moved, renamed or deleted: add it again.";
+        return name + " was not found. It may have been moved, renamed or deleted: " +
+               (list ? "add it again." : "check its name.");
     case ConvertProblem::CannotRead:
         return name + " could not be read. Close any program that has it open, check that you may read it, "
                       "and try again.";
     case ConvertProblem::NotJpeg:
-        return name + " is not a JPEG picture. Remove it from the list, or save it as JPEG first.";
+        return name + " is not a JPEG picture. " + LeaveOut + ", or save it as JPEG first.";
     case ConvertProblem::Damaged:
         return name + " is damaged or incomplete: part of its picture data is missing or broken. "
-                      "Copy it again from where it came from, or remove it from the list.";
+                      "Copy it again from where it came from, or " + leaveOut + ".";
     case ConvertProblem::NoPictureData:
-        return name + " holds a JPEG header but no picture. Remove it from the list.";
+        return name + " holds a JPEG header but no picture. " + LeaveOut + ".";
     case ConvertProblem::NotCarriable:
         return name + " is a kind of JPEG that a PDF cannot carry (such as 12-bit or arithmetic-coded). "
                       "Save it again as a standard JPEG.";
     case ConvertProblem::TooLarge:
-        return name + " is too large to check. Make it smaller, or remove it from the list.";
+        return name + " is too large to check. Make it smaller, or " + leaveOut + ".";
     case ConvertProblem::OutputIsInput:
         return "The output " + name + " is one of the pictures to convert. Choose another name for the PDF.";
     case ConvertProblem::TooManyPictures:
-        return "One PDF can hold at most " + WithThousands(kMaxPicturesPerJob) +
-               " pictures. Remove some from the list, or convert them in parts.";
+        return "One PDF can hold at most " + WithThousands(kMaxPicturesPerJob) + " pictures. " +
+               (list ? "Remove some from the list" : "Give fewer on the command line") + ", or convert them in parts.";
     case ConvertProblem::NoPictures:
-        return "There are no pictures to convert. Add some first.";
+        return list ? "There are no pictures to convert. Add some first."
+                    : "There are no pictures to convert. Give files, folders or patterns on the command line.";
     case ConvertProblem::OutputNotWritten:
         return "The PDF " + name + " could not be written. Check that its folder exists, that you may write "
                                    "there and that the disk has room.";
     case ConvertProblem::PdfFull:
         return "The PDF cannot take " + name + ": it would grow past the largest size a PDF file can have. "
-                                              "Convert the rest of the list into a second PDF.";
+                                              "Convert the rest " + (list ? "of the list " : "") + "into a second PDF.";
+    case ConvertProblem::NotAdded:
+        return name + " could not be put into the PDF as a page. Save it again as a standard JPEG, or " + leaveOut + ".";
     case ConvertProblem::NotEnoughMemory:
         return "There was not enough memory to go on with " + name + ". Close other programs and try again.";
     }
     return std::string();
 }
 
-std::string StateText(const ConvertEvent& event)
+std::string StateText(const ConvertEvent& event, PictureSource source)
 {
     switch (event.state) {
     case ConvertState::Started:
@@ -88,22 +108,20 @@ std::string StateText(const ConvertEvent& event)
     case ConvertState::Page:
         return "Converting... " + Pages(event.pagesWritten) + " of " + std::to_string(event.total) + " written.";
     case ConvertState::Refused:
-        return ProblemText(event.problem, event.path) + " " + OutputAfterEnd(event);
+        return ProblemText(event.problem, event.path, source) + " " + OutputAfterEnd(event);
     case ConvertState::Stopped:
-        return "Stopped. " + OutputAfterEnd(event);
+        return StoppedText(event);
     case ConvertState::Done:
         return "Done: " + Pages(event.pagesWritten) + " written to " + Quoted(event.path) + ".";
     case ConvertState::Failed:
-        return ProblemText(event.problem, event.path);
+        return ProblemText(event.problem, event.path, source);
     }
     return std::string();
 }
 
 std::string PageText(const ConvertEvent& event)
 {
-    const size_t separator = event.path.find_last_of("\\/");
-    const std::string name = separator == std::string::npos ? event.path : event.path.substr(separator + 1);
-    return "Page " + std::to_string(event.item + 1) + " of " + std::to_string(event.total) + ": " + name;
+    return "Page " + std::to_string(event.item + 1) + " of " + std::to_string(event.total) + ": " + SplitPath(event.path).name;
 }
 
 std::string DoneText(const ConvertEvent& event)

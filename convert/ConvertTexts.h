@@ -5,12 +5,15 @@
 
 #include <string>
 
+// Where the user gave the pictures: what to do about one is said in those terms.
+enum class PictureSource { List, CommandLine };
+
 // Why a picture or a job was turned down, naming the file and, where there is one, what to do.
 // path is the picture's for a picture's problem and the output's for the output's.
-std::string ProblemText(ConvertProblem problem, const std::string& path);
+std::string ProblemText(ConvertProblem problem, const std::string& path, PictureSource source = PictureSource::List);
 
 // One line for a state of the stream: what happened and, at the end, what became of the PDF.
-std::string StateText(const ConvertEvent& event);
+std::string StateText(const ConvertEvent& event, PictureSource source = PictureSource::List);
 
 // The window's line while a run goes on: "Page 3 of 10: holiday.jpg" (Page only).
 std::string PageText(const ConvertEvent& event);

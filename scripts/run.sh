@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-# Only what is run is built: the test suites take many minutes more.
+# Only the two programs are built: the test suites take many minutes more.
 if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
-  scripts/build.sh x64 --target quillbay
+  scripts/build.sh x64 --target quillbay --target quillbay-cli
   # A prefix of its own, so that your own Wine setup stays as it is.
   export WINEPREFIX=$PWD/build/x64/run-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   if [ ! -f "$WINEPREFIX/.quillbay-ready" ]; then
@@ -21,5 +21,5 @@ if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
 fi
 
 echo "No display: converting sample pictures on a virtual screen instead."
-scripts/build.sh x64 --target quillbay --target gui_probe
+scripts/build.sh x64 --target quillbay --target quillbay-cli --target gui_probe
 exec scripts/with-wine.sh build/x64/wineprefix scripts/demo.sh

@@ -231,7 +231,7 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
 
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_TRUE(ui.Popups().empty());
-    EXPECT_EQ(ui.Text(IDC_STATUS).rfind("Stopped. The PDF holds the first ", 0), 0u) << ui.Text(IDC_STATUS);
+    EXPECT_EQ(ui.Text(IDC_STATUS).rfind("Stopped. \"" + output + "\" holds the first ", 0), 0u) << ui.Text(IDC_STATUS);
     EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 301);
     EXPECT_EQ(QpdfFaults(output), "");

@@ -75,13 +75,14 @@ TEST(CliArguments, FlagsAndPageOptions)
     }
 }
 
-TEST(CliArguments, HelpAndVersionAnswerWhateverElseIsThere)
+TEST(CliArguments, NothingGivenAndHelpAndVersionAnswerWhateverElseIsThere)
 {
     struct Case {
         Args arguments;
         CliRequest::Action action;
     };
     const Case cases[] = {
+        {{}, CliRequest::Action::ShowUsage},
         {{"--help"}, CliRequest::Action::ShowHelp},
         {{"-h"}, CliRequest::Action::ShowHelp},
         {{"/?"}, CliRequest::Action::ShowHelp},
@@ -112,7 +113,6 @@ TEST(CliArguments, MistakesAreTurnedDownNamingWhatIsWrong)
         const char* errorNames;  // a piece the message must hold
     };
     const Case cases[] = {
-        {{}, "no output"},
         {{"a.jpg"}, "no output"},
         {{"-o", "out.pdf"}, "no pictures"},
         {{"-o"}, "-o needs a value"},

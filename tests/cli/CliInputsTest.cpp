@@ -1,6 +1,7 @@
 // quillbay-cli's inputs: patterns and folders expanded in place and in Explorer's order, --sort over
 // all of them, and the inputs that name no picture turned down by name.
 #include "CliInputs.h"
+#include "SystemPath.h"
 #include "TempDir.h"
 #include "WideFiles.h"
 #include "Wildcards.h"
@@ -53,16 +54,17 @@ TEST_F(CliInputs, SortOrdersEveryPictureByPath)
     EXPECT_EQ(inputs.paths, (Paths{m_dir.Path("b.jpg"), m_dir.Path("cover.jpg"), Shots("s2.jpg"), Shots("s10.jpg")}));
 }
 
-TEST_F(CliInputs, PatternsTakeWhatTheyMatchButNoFolders)
+TEST_F(CliInputs, PatternsTakeThePicturesTheyMatchButNoOtherFilesNorFolders)
 {
     struct Case {
         std::string pattern;
         Paths expected;
     };
     const Case cases[] = {
-        {Shots("*"), {Shots("notes.txt"), Shots("s2.jpg"), Shots("s10.jpg")}},
+        {Shots("*"), {Shots("s2.jpg"), Shots("s10.jpg")}},
+        {Shots("*.*"), {Shots("s2.jpg"), Shots("s10.jpg")}},
         {Shots("s?.jpg"), {Shots("s2.jpg")}},
-        {m_dir.Path("shots/*.jpg"), {m_dir.Path("shots/s2.jpg"), m_dir.Path("shots/s10.jpg")}},
+        {m_dir.Path("shots/*.jpg"), {Shots("s2.jpg"), Shots("s10.jpg")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -81,9 +83,10 @@ TEST_F(CliInputs, InputsThatNameNoPictureAreTurnedDown)
     };
     const Case cases[] = {
         {m_dir.Path("missing.jpg"), "was not found"},
-        {m_dir.Path("*.png"), "no file matches"},
+        {m_dir.Path("*.png"), "no picture matches"},
+        {Shots("notes.*"), "no picture matches"},
         {m_dir.Path("nowhere\\*.jpg"), "could not be read"},
-        {m_dir.Path("empty"), "holds no JPEG files"},
+        {m_dir.Path("empty"), "holds no pictures"},
         {m_dir.Path("sh*\\s2.jpg"), "wildcards are expanded in the file name only"},
     };
     for (const Case& c : cases) {
@@ -93,6 +96,49 @@ TEST_F(CliInputs, InputsThatNameNoPictureAreTurnedDown)
         EXPECT_NE(inputs.error.find(c.errorHolds), std::string::npos) << inputs.error;
         EXPECT_NE(inputs.error.find("\"" + c.input + "\""), std::string::npos) << inputs.error;
     }
+}
+
+TEST(Wildcards, LongNamesAreMatchedAsAUserMeansThePattern)
+{
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* pattern;
+        bool matches;
+    } const cases[] = {
+        {L"photo.jpg", L"*.jpg", true},
+        {L"PHOTO.JPG", L"*.jpg", true},
+        {L"photo.jpeg", L"*.jpg", false},
+        {L"photo.jpeg", L"*.jpe", false},  // PHOTO~1.JPE to the system's search
+        {L"photo.jpe", L"*.jpe", true},
+        {L"photo.jpg", L"*", true},
+        {L"photo.jpg", L"*.*", true},
+        {L"photo", L"*.*", true},
+        {L"s2.jpg", L"s?.jpg", true},
+        {L"s10.jpg", L"s?.jpg", false},
+        {L"s.jpg", L"s?.jpg", false},
+        {L"a.b.jpg", L"a*b*.jpg", true},
+        {L"aab", L"*ab", true},
+        {L"Été.jpg", L"éTÉ*", true},
+        {L"页 1.jpg", L"页*.jpg", true},
+        {L"", L"*", true},
+        {L"x", L"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(NarrowFromWide(c.name) + " / " + NarrowFromWide(c.pattern));
+        EXPECT_EQ(NameMatchesPattern(c.name, c.pattern), c.matches);
+    }
+}
+
+TEST(Wildcards, ShortNameAliasesBringNoFile)
+{
+    TempDir dir;
+    for (const char* name : {"long name.jpeg", "clip.jpe", "page.jpgx"})
+        ASSERT_TRUE(MakeEmptyFile(dir.Path(name))) << name;
+    ExpandedInputs jpe = ExpandInputs({dir.Path("*.jpe")}, false);
+    ASSERT_TRUE(jpe.ok) << jpe.error;
+    EXPECT_EQ(jpe.paths, Paths{dir.Path("clip.jpe")});
+    ExpandedInputs jpg = ExpandInputs({dir.Path("*.jpg")}, false);
+    EXPECT_FALSE(jpg.ok) << "page.jpgx is PAGE~1.JPG to the system's search";
 }
 
 TEST(Wildcards, TheLongPathPrefixIsNoPattern)

@@ -17,6 +17,7 @@ pictures=$QB_OUT/pictures
 mapfile -t names < <(qb_make_pictures "$pictures" 4)
 files=("${names[@]/#/$pictures/}")
 printf 'not a picture\n' >"$QB_OUT/broken.jpg"
+printf 'not a picture either\n' >"$QB_OUT/notes.txt"
 mkdir -p "$QB_OUT/empty" "$QB_OUT/a-folder"
 w() { qb_windows_path "$1"; }
 
@@ -57,6 +58,7 @@ while IFS='|' read -r code text args; do
   echo "ok: $code ${words[*]}"
 done <<'TABLE'
 0|quillbay-cli VERSION|--version
+2|Usage: quillbay-cli -o OUT.pdf|
 0|Usage: quillbay-cli -o OUT.pdf|--help
 0|Exit codes:|/?
 2|no output: give -o OUT.pdf|PICS
@@ -67,8 +69,9 @@ done <<'TABLE'
 2|--margin applies to --page-size a4 or letter|-o OUT --margin 5 PICS
 2|-o needs a value|PICS -o
 3|was not found|-o OUT PICS\picture-1.jpg PICS\missing.jpg
-3|no file matches|-o OUT PICS\*.png
-3|holds no JPEG files|-o OUT HERE\empty
+3|no picture matches|-o OUT PICS\*.png
+3|no picture matches|-o OUT HERE\notes.*
+3|holds no pictures|-o OUT HERE\empty
 3|wildcards are expanded in the file name only|-o OUT HERE\p*\picture-1.jpg
 4|already exists: add --force|-o HERE\existing.pdf PICS
 4|is a folder|-o HERE\a-folder --force PICS
@@ -80,10 +83,21 @@ expect_run 0 "" -o "$(w "$out_pdf")" "$(w "$pictures")"
 qb_check_pdf "$out_pdf" "${files[@]}"
 [ -z "$out" ] || qb_fail "standard output should stay empty during a conversion; it held: $out"
 for i in 1 2 3 4; do
-  grep -qxF "page $i of 4: $(w "$pictures")\\${names[i - 1]}" <<<"$err" ||
+  grep -qxF "quillbay-cli: page $i of 4: $(w "$pictures")\\${names[i - 1]}" <<<"$err" ||
     qb_fail "no plain progress line for page $i; standard error held: $err"
 done
 [ "$(grep -c '' <<<"$err")" = 5 ] || qb_fail "expected four page lines and the end's line; got: $err"
+
+echo "== every line on standard error starts with the program's name"
+for args in "-o $(w "$out_pdf") --force $(w "$pictures")" "-o $(w "$out_pdf") --bogus" \
+            "-o $(w "$out_pdf") --force $(w "$pictures")\\picture-1.jpg $(w "$QB_OUT/broken.jpg")"; do
+  read -ra words <<<"$args"
+  run_cli "${words[@]}"
+  [ -n "$err" ] || qb_fail "quillbay-cli $args wrote nothing on standard error"
+  ! grep -qv '^quillbay-cli: ' <<<"$err" || qb_fail "quillbay-cli $args wrote a line without its name: $err"
+done
+grep -qF "Leave it off the command line" <<<"$err" || qb_fail "the refusal does not speak of the command line: $err"
+! grep -qi "list" <<<"$err" || qb_fail "the refusal speaks of a list: $err"
 
 echo "== --sort, a pattern and files in their order; --force replaces"
 rm -f "$out_pdf"
@@ -139,7 +153,7 @@ rc=$?
 set -e
 err=$(tr -d '\r' <"$QB_OUT/ctrl-c.txt" 2>/dev/null || true)
 [ "$rc" = 5 ] || qb_fail "Ctrl+C ended quillbay-cli with $rc, expected 5; it said: $err $(cat "$QB_OUT/ctrl-c-console.txt")"
-pages=$(grep -c '^page ' <<<"$err" || true)
+pages=$(grep -c '^quillbay-cli: page ' <<<"$err" || true)
 [ "$pages" -ge 1 ] && [ "$pages" -lt 12 ] || qb_fail "Ctrl+C: $pages pages were reported done of 12: $err"
 qb_check_pdf "$stopped_pdf" "${large_files[@]:0:pages}"
 echo "ok: Ctrl+C after $pages of 12 pages; it said: $(tail -n 1 <<<"$err")"

@@ -17,11 +17,13 @@ TEST(ConvertTexts, EveryProblemOfAFileNamesTheFile)
         ConvertProblem::NotFound,      ConvertProblem::CannotRead,     ConvertProblem::NotJpeg,
         ConvertProblem::Damaged,       ConvertProblem::NoPictureData,  ConvertProblem::NotCarriable,
         ConvertProblem::TooLarge,      ConvertProblem::OutputIsInput,  ConvertProblem::OutputNotWritten,
-        ConvertProblem::NotEnoughMemory, ConvertProblem::PdfFull,
+        ConvertProblem::NotEnoughMemory, ConvertProblem::PdfFull,     ConvertProblem::NotAdded,
     };
     for (ConvertProblem problem : problems) {
         SCOPED_TRACE(static_cast<int>(problem));
         EXPECT_TRUE(Contains(ProblemText(problem, "C:\\photos\\b.jpg"), "\"C:\\photos\\b.jpg\""));
+        EXPECT_TRUE(Contains(ProblemText(problem, "C:\\photos\\b.jpg", PictureSource::CommandLine),
+                             "\"C:\\photos\\b.jpg\""));
     }
     EXPECT_TRUE(Contains(ProblemText(ConvertProblem::TooManyPictures, ""), "2,048"));
     EXPECT_EQ(ProblemText(ConvertProblem::None, "a.jpg"), "");
@@ -40,8 +42,9 @@ TEST(ConvertTexts, TheEndOfARunSaysWhatBecameOfThePdf)
     } cases[] = {
         {ConvertState::Refused, 0, "No PDF was written."},
         {ConvertState::Refused, 1, "The PDF holds the first 1 page of 5."},
-        {ConvertState::Stopped, 2, "Stopped. The PDF holds the first 2 pages of 5."},
-        {ConvertState::Stopped, 5, "Stopped. The PDF holds all 5 pages."},
+        {ConvertState::Stopped, 0, "Stopped before the first page: nothing was written to \"C:\\photos\\c.jpg\"."},
+        {ConvertState::Stopped, 2, "Stopped. \"C:\\photos\\c.jpg\" holds the first 2 pages of 5."},
+        {ConvertState::Stopped, 5, "Stopped. \"C:\\photos\\c.jpg\" holds all 5 pages."},
         {ConvertState::Done, 5, "Done: 5 pages written to \"C:\\photos\\c.jpg\"."},
     };
     for (const auto& c : cases) {
@@ -49,6 +52,31 @@ TEST(ConvertTexts, TheEndOfARunSaysWhatBecameOfThePdf)
         event.pagesWritten = c.pages;
         EXPECT_TRUE(Contains(StateText(event), c.said)) << StateText(event);
     }
+}
+
+TEST(ConvertTexts, WhatToDoIsSaidWhereThePicturesWereGiven)
+{
+    const ConvertProblem problems[] = {
+        ConvertProblem::NotFound, ConvertProblem::NotJpeg,         ConvertProblem::Damaged,
+        ConvertProblem::TooLarge, ConvertProblem::NoPictureData,   ConvertProblem::TooManyPictures,
+        ConvertProblem::NoPictures, ConvertProblem::PdfFull,       ConvertProblem::NotAdded,
+    };
+    for (ConvertProblem problem : problems) {
+        SCOPED_TRACE(static_cast<int>(problem));
+        const std::string window = ProblemText(problem, "b.jpg", PictureSource::List);
+        const std::string commandLine = ProblemText(problem, "b.jpg", PictureSource::CommandLine);
+        EXPECT_FALSE(Contains(commandLine, "list")) << commandLine;
+        EXPECT_FALSE(Contains(commandLine, "Add ") || Contains(commandLine, "add it")) << commandLine;
+        EXPECT_NE(window, commandLine);
+    }
+    ConvertEvent refused;
+    refused.state = ConvertState::Refused;
+    refused.total = 3;
+    refused.path = "b.jpg";
+    refused.problem = ConvertProblem::NotJpeg;
+    EXPECT_TRUE(Contains(StateText(refused, PictureSource::CommandLine), "Leave it off the command line"))
+        << StateText(refused, PictureSource::CommandLine);
+    EXPECT_TRUE(Contains(StateText(refused), "Remove it from the list")) << StateText(refused);
 }
 
 }  // namespace

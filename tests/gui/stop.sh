@@ -15,7 +15,9 @@ qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 5
 qb_shot stopping >/dev/null
 qb_wait_until_buttons_enabled 60
 status=$(qb_text "$IDC_STATUS")
-[[ $status == "Stopped. The PDF holds the first "*" pages of $count." ]] ||
+# The output as the window shows it in its own box.
+stopped_as_shown="\"$(qb_text "$IDC_OUTPUT_PATH")\""
+[[ $status == "Stopped. $stopped_as_shown holds the first "*" pages of $count." ]] ||
   qb_fail "the status after the stop reads \"$status\""
 qb_shot stopped >/dev/null
 qb_expect_no_box
@@ -25,7 +27,7 @@ qb_expect_no_box
 pages=$(qb_pdf_page_count "$output")
 [ -n "$pages" ] && [ "$pages" -ge 2 ] && [ "$pages" -lt "$count" ] ||
   qb_fail "the stopped PDF has ${pages:-no} pages, expected some of the $count"
-[ "$status" = "Stopped. The PDF holds the first $pages pages of $count." ] ||
+[ "$status" = "Stopped. $stopped_as_shown holds the first $pages pages of $count." ] ||
   qb_fail "the status reads \"$status\" for a PDF of $pages pages"
 qb_check_pdf "$output" "${QB_LARGE_FILES[@]:0:pages}"
 qb_log "stopped after $pages of $count pages"
