@@ -222,17 +222,20 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Page 1 of 300", 0) == 0; }))
         << ui.Text(IDC_STATUS);
 
+    // Until the run has ended, the button says it is stopping and takes no press.
     Face stopping = PressConvertAndLook(ui);
-    EXPECT_EQ(stopping.label, "&Convert");
+    EXPECT_EQ(stopping.label, "Stopping...");
     EXPECT_FALSE(stopping.buttonsEnabled);
-    Face stillStopping = PressConvertAndLook(ui);  // pressed again: still stopping, no new job
-    EXPECT_EQ(stillStopping.label, "&Convert");
+    EXPECT_FALSE(IsWindowEnabled(ui.Item(IDC_CONVERT)));
+    Face stillStopping = PressConvertAndLook(ui);  // a press sent anyway: still stopping, no new job
+    EXPECT_EQ(stillStopping.label, "Stopping...");
     EXPECT_FALSE(stillStopping.buttonsEnabled);
 
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_TRUE(ui.Popups().empty());
     EXPECT_EQ(ui.Text(IDC_STATUS).rfind("Stopped. The PDF holds the first ", 0), 0u) << ui.Text(IDC_STATUS);
     EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
+    EXPECT_TRUE(IsWindowEnabled(ui.Item(IDC_CONVERT)));
     EXPECT_EQ(ui.RowCount(), 301);
     EXPECT_EQ(QpdfFaults(output), "");
     EXPECT_EQ(TemporaryFilesIn(dir), "");
