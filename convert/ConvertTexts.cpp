@@ -27,9 +27,16 @@ std::string Pages(int count)
     return std::to_string(count) + (count == 1 ? " page" : " pages");
 }
 
+std::string Pictures(int count)
+{
+    return std::to_string(count) + (count == 1 ? " picture" : " pictures");
+}
+
 // What became of the output when a run ended before its last picture.
 std::string OutputAfterEnd(const ConvertEvent& event)
 {
+    if (event.state == ConvertState::Refused)
+        return "Nothing was written: the output file is as it was.";
     if (event.pagesWritten == 0)
         return "No PDF was written.";
     if (event.pagesWritten == event.total)
@@ -63,6 +70,9 @@ std::string ProblemText(ConvertProblem problem, const std::string& path, Picture
     case ConvertProblem::NotFound:
         return name + " was not found. It may have been moved, renamed or deleted: " +
                (list ? "add it again." : "check its name.");
+    case ConvertProblem::DriveNotAnswering:
+        return name + " could not be read: the drive no longer answers. Check that the network share or "
+                      "disk it is on is still there, and try again.";
     case ConvertProblem::CannotRead:
         return name + " could not be read. Close any program that has it open, check that you may read it, "
                       "and try again.";
@@ -89,6 +99,9 @@ std::string ProblemText(ConvertProblem problem, const std::string& path, Picture
     case ConvertProblem::OutputNotWritten:
         return "The PDF " + name + " could not be written. Check that its folder exists, that you may write "
                                    "there and that the disk has room.";
+    case ConvertProblem::OutputInUse:
+        return "The PDF " + name + " is open in another program, so it cannot be replaced. Close it there, "
+                                   "then try again.";
     case ConvertProblem::PdfFull:
         return "The PDF cannot take " + name + ": it would grow past the largest size a PDF file can have. "
                                               "Convert the rest " + (list ? "of the list " : "") + "into a second PDF.";
@@ -107,13 +120,19 @@ std::string StateText(const ConvertEvent& event, PictureSource source)
         return "Converting...";
     case ConvertState::Page:
         return "Converting... " + Pages(event.pagesWritten) + " of " + std::to_string(event.total) + " written.";
+    case ConvertState::LeftOut:
+        return ProblemText(event.problem, event.path, source) + " It is left out.";
     case ConvertState::Refused:
         return ProblemText(event.problem, event.path, source) + " " + OutputAfterEnd(event);
     case ConvertState::Stopped:
         return StoppedText(event);
     case ConvertState::Done:
-        return "Done: " + Pages(event.pagesWritten) + " written to " + Quoted(event.path) + ".";
+        return "Done: " + Pages(event.pagesWritten) + " written to " + Quoted(event.path) +
+               (event.leftOut > 0 ? ", " + Pictures(event.leftOut) + " left out." : ".");
     case ConvertState::Failed:
+        if (!event.keptPath.empty())
+            return ProblemText(event.problem, event.path, source) + " The finished PDF is kept as " +
+                   Quoted(event.keptPath) + " meanwhile.";
         return ProblemText(event.problem, event.path, source);
     }
     return std::string();
@@ -127,4 +146,9 @@ std::string PageText(const ConvertEvent& event)
 std::string DoneText(const ConvertEvent& event)
 {
     return "Done: " + Quoted(event.path) + ", " + Pages(event.pagesWritten) + ", " + ByteSizeText(event.outputBytes) + ".";
+}
+
+std::string KeptPdfDiscardedText(const std::string& outputPath)
+{
+    return "The new PDF was not saved. " + Quoted(outputPath) + " is as it was.";
 }
