@@ -3,6 +3,7 @@
 
 #include "ExitCodes.h"
 #include "PageOptions.h"
+#include "PictureLibraries.h"
 #include "QuillbayVersion.h"
 
 std::string HelpText()
@@ -43,7 +44,7 @@ std::string HelpText()
 
 std::string VersionText()
 {
-    return "quillbay-cli " QUILLBAY_VERSION "\r\n";
+    return "quillbay-cli " QUILLBAY_VERSION "\r\n" + PictureLibraryVersions() + "\r\n";
 }
 
 std::string ProblemLine(const std::string& problem)
