@@ -2,11 +2,11 @@
 // swollen files are refused with their reason; fuzzed files neither crash nor hang.
 #include "BmpFiles.h"
 #include "BmpReader.h"
+#include "DamagedVariants.h"
 #include "DecodedStreams.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 namespace {
 
@@ -213,8 +213,9 @@ TEST_P(BmpColourPictures, DecodeToTheirSamplesAndAlpha)
     EXPECT_EQ(0, page.image.colour.paletteEntries);
     EXPECT_EQ(expectedRgb, InflatedStream(page.image));
     ASSERT_EQ(c.softMask, page.hasSoftMask);
-    if (c.headerSize != 12)
+    if (c.headerSize != 12) {
         EXPECT_NEAR(96.0, page.xDpi, 0.05);  // 3780 pixels a metre
+    }
     if (c.softMask) {
         EXPECT_EQ(&page.softMask, page.image.softMask);
         EXPECT_EQ(PdfComponents::Gray, page.softMask.colour.components);
@@ -392,22 +393,13 @@ TEST(BmpFuzz, DamagedBytesNeverCrashOrHang)
     fields.pixels = std::string(24, '\x7F');
     fields.profile = FakeIccProfile("RGB ");
     seeds.push_back(MakeBmp(fields));
-    std::mt19937 random(22);
-    for (const std::string& seed : seeds) {
-        for (int round = 0; round < 400; ++round) {
-            std::string file = seed;
-            const int changes = 1 + static_cast<int>(random() % 4);
-            for (int i = 0; i < changes; ++i)
-                file[random() % file.size()] = static_cast<char>(random());
-            if (round % 7 == 0)
-                file.resize(random() % file.size());
-            ProvenPicture picture;
-            const PictureVerdict verdict =
-                ProveBmp(reinterpret_cast<const unsigned char*>(file.data()), file.size(), nullptr, &picture);
-            if (verdict == PictureVerdict::Proven) {
-                ASSERT_EQ(1u, picture.pages.size());
-                EXPECT_FALSE(InflatedStream(picture.pages[0].image).empty());
-            }
+    for (const std::string& file : DamagedVariants(seeds, 400)) {
+        ProvenPicture picture;
+        const PictureVerdict verdict =
+            ProveBmp(reinterpret_cast<const unsigned char*>(file.data()), file.size(), nullptr, &picture);
+        if (verdict == PictureVerdict::Proven) {
+            ASSERT_EQ(1u, picture.pages.size());
+            EXPECT_FALSE(InflatedStream(picture.pages[0].image).empty());
         }
     }
 }
