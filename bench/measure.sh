@@ -186,8 +186,30 @@ printf '%-26s %9s %9s   %s\n' "" "min s" "median s" "peak memory" \
 "$(dirname "$0")/check_pdf.py" "$out/cli.pdf" "${photos[@]}"
 
 echo
+echo "== 20,000 pages: one small photo given 20,000 times, peak private bytes =="
+tiny=$out/tiny.jpg
+convert -size 64x48 plasma:fractal -quality 85 "$tiny"
+yes "$(winpath "$tiny")" | head -n 20000 >"$out/pages-20000.txt"
+pages_figures=$(run_quillbay "$out/pages-20000.txt" "$out/pages-20000.pdf" | head -n 1)
+echo "quillbay: $pages_figures"
+[ "$(qpdf --show-npages "$out/pages-20000.pdf")" = 20000 ] || { echo "the 20,000-page PDF lacks pages" >&2; exit 1; }
+qpdf --check "$out/pages-20000.pdf" >/dev/null
+echo "pages-20000.pdf passes qpdf --check"
+rm -f "$out/pages-20000.pdf"
+
+echo
+echo "== A PDF past 4 GiB: four pictures of 1.1 GiB and two small pages after them =="
+large_pdf=$(wine "$(realpath "$build/bench/large_pdf_bench.exe")" "$(winpath "$out")\\large-4gib.pdf" \
+  "$(winpath "$tiny")" | tr -d '\r')
+echo "writer: $large_pdf"
+qpdf --check "$out/large-4gib.pdf" >/dev/null
+echo "large-4gib.pdf passes qpdf --check, $(qpdf --show-npages "$out/large-4gib.pdf") pages"
+rm -f "$out/large-4gib.pdf"
+
+echo
 echo "ratio quillbay/img2pdf $(ratio "$(of batch q_med)" "$(of batch img_med)")"
 echo "ratio inspection/full-decode $inspection_ratio"
 echo "peak quillbay MiB $(of batch peak)"
 echo "ratio progressive quillbay/img2pdf $(ratio "$(of progressive q_med)" "$(of progressive img_med)")"
+echo "pages 20000 peak MiB $(echo "$pages_figures" | figure peak-MiB)"
 echo "ratio cli/img2pdf $(ratio "$cli_med" "$(of batch img_med)")"
