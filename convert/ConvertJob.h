@@ -12,6 +12,8 @@ struct ConvertJob {
     std::vector<std::string> paths;  // the pictures, in page order
     std::string outputPath;
     PageOptions options;
+    // A refused picture is left out and the run goes on, instead of ending with nothing written.
+    bool leaveOutRefused = false;
     PdfProperties properties;  // the PDF's title, author, subject and keywords
     bool bookmarks = false;    // one bookmark per page, named after its picture's file
 };
