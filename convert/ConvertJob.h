@@ -14,4 +14,6 @@ struct ConvertJob {
     std::vector<std::string> paths;  // the pictures, in page order
     std::string outputPath;
     PageOptions options;
+    // A refused picture is left out and the run goes on, instead of ending with nothing written.
+    bool leaveOutRefused = false;
 };
