@@ -29,6 +29,10 @@ PICTURE_EXTENSIONS=(.jpg .jpeg .jpe .jfif .png .tif .tiff .gif .bmp .dib)
 # scripts/NAME-recipe.sh; or deb:NAME, the Debian package the compiler takes it from.
 LICENCES=(
   "libjpeg-turbo  recipe:libjpeg          LICENSE.md README.ijg"
+  "zlib           recipe:zlib             LICENSE"
+  "libpng         recipe:libpng           LICENSE"
+  "libtiff        recipe:libtiff          LICENSE.md"
+  "giflib         recipe:giflib           COPYING debian/copyright"  # the latter has openbsd-reallocarray.c's ISC notice
   "mingw-w64      deb:mingw-w64-common    copyright"  # its C runtime and winpthreads, linked statically
 )
 

@@ -23,7 +23,10 @@ newer_versions=("$major.$minor.$build.$((${revision:-0} + 1))" "$major.$minor.$(
 dist=$root/dist
 newer_dist=$QB_OUT/newer
 picture_extensions=(.jpg .jpeg .jpe .jfif .png .tif .tiff .gif .bmp .dib)
-licences=(libjpeg-turbo.txt mingw-w64.txt)
+# Each library's licence file in the packages, with words from its licence.
+licence_texts=("giflib.txt|Eric S. Raymond" "libjpeg-turbo.txt|Independent JPEG Group" "libpng.txt|PNG Reference Library"
+  "libtiff.txt|Sam Leffler" "mingw-w64.txt|winpthreads" "zlib.txt|Jean-loup Gailly")
+licences=("${licence_texts[@]%%|*}")
 
 echo "== making the packages"
 "$root/scripts/package.sh" >"$QB_OUT/package.log" 2>&1 || qb_fail "scripts/package.sh failed: $(tail -n 20 "$QB_OUT/package.log")"
@@ -43,10 +46,10 @@ for arch in x64 x86; do
   machine=$(unzip -p "$dist/$top.zip" "$top/quillbay-cli.exe" | file -)
   case $arch:$machine in x64:*x86-64*|x86:*80386*) ;; *) qb_fail "the $arch zip's quillbay-cli.exe is: $machine" ;; esac
   # The licence texts themselves, not only files of those names.
-  unzip -p "$dist/$top.zip" "$top/licenses/libjpeg-turbo.txt" | grep -q "Independent JPEG Group" ||
-    qb_fail "the $arch zip's libjpeg-turbo licence lacks the IJG's notice"
-  unzip -p "$dist/$top.zip" "$top/licenses/mingw-w64.txt" | grep -q "winpthreads" ||
-    qb_fail "the $arch zip's mingw-w64 licence does not cover winpthreads"
+  for entry in "${licence_texts[@]}"; do
+    unzip -p "$dist/$top.zip" "$top/licenses/${entry%%|*}" | grep -qF "${entry#*|}" ||
+      qb_fail "the $arch zip's licenses/${entry%%|*} lacks \"${entry#*|}\""
+  done
   echo "ok: $arch MSI and zip ($listing)"
 done
 
