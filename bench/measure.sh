@@ -219,7 +219,29 @@ done
 stop_max=$(awk '{ print $3 }' "$out/stops.txt" | sort -g | tail -n 1)
 
 echo
+echo "== A stop while the next picture's read waits on a drive that gives nothing, then the run's end =="
+# A FIFO held open for writing by this shell and never written: its read waits as a read from a
+# network share that stopped answering does. The stop comes at the first page, when the pool is
+# already waiting on it.
+blocked=$out/blocked.jpg
+rm -f "$blocked"
+mkfifo "$blocked"
+exec 9<>"$blocked"
+{ winpath "${progressive_photos[0]}"; winpath "$blocked"; for photo in "${progressive_photos[@]:1:5}"; do winpath "$photo"; done; } \
+  >"$out/blocked.txt"
+: >"$out/blocked-stops.txt"
+for _ in 1 2 3; do
+  rm -f "$out/stopped.pdf"
+  wine "$stop_bench" "$(winpath "$out")\\stopped.pdf" "$(winpath "$out/blocked.txt")" 1 </dev/null |
+    tr -d '\r' | tee -a "$out/blocked-stops.txt"
+done
+exec 9>&-
+rm -f "$blocked"
+blocked_max=$(awk '{ print $3 }' "$out/blocked-stops.txt" | sort -g | tail -n 1)
+
+echo
 echo "stop and close ms $stop_max (the slowest of three stops; the half second is the bound)"
+echo "close during a blocked read ms $blocked_max (the slowest of three stops; the half second is the bound)"
 echo "ratio quillbay/img2pdf $(ratio "$(of batch q_med)" "$(of batch img_med)")"
 echo "ratio inspection/full-decode $inspection_ratio"
 echo "peak quillbay MiB $(of batch peak)"
