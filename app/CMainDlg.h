@@ -119,6 +119,10 @@ private:
     // Takes the job's pictures out of the list once they are all in the PDF; rows added during the
     // run stay.
     void RemoveConvertedRows(const ConvertJob& job);
+    // Hands the job to the worker and shows the run's face.
+    void StartRun(const ConvertJob& job);
+    // The output was held open by another program (CMainDlgOutputInUse.cpp).
+    void ResolveOutputInUse(const ConvertEvent& event, const ConvertJob& job);
 
     ConvertJob m_runningJob;  // what the run in progress was given
 };

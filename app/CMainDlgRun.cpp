@@ -53,6 +53,8 @@ void CMainDlg::EndRun(const ConvertEvent& event)
     } else if (event.state == ConvertState::Refused) {
         ShowRefusedRow(event.item);
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    } else if (event.state == ConvertState::Failed && event.problem == ConvertProblem::OutputInUse) {
+        ResolveOutputInUse(event, finished);
     } else if (event.state == ConvertState::Failed) {
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
     } else {
@@ -86,7 +88,14 @@ void CMainDlg::OfferToOpen(const std::string& doneText, const std::string& pdfPa
 
 void CMainDlg::ShowRunState()
 {
-    SetDlgItemText(IDC_CONVERT, m_runState == RunState::Running ? "S&top" : "&Convert");
+    // While the run ends after a stop, the button can do nothing more: it says so and is off.
+    static const char* const kLabels[] = {"&Convert", "S&top", "Stopping..."};
+    SetDlgItemText(IDC_CONVERT, kLabels[static_cast<int>(m_runState)]);
+    HWND button = ::GetDlgItem(m_hWnd, IDC_CONVERT);
+    const bool stopping = m_runState == RunState::Stopping;
+    if (stopping && ::GetFocus() == button)
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_list.m_hWnd), TRUE);
+    ::EnableWindow(button, !stopping);
     EnableCommandButtons(m_runState == RunState::Idle);
 }
 

@@ -15,10 +15,21 @@
 
 namespace {
 
+// The output's file name without its .pdf: what a viewer would show for a PDF without a title.
+std::string TitleFromOutput(const std::string& outputPath)
+{
+    const size_t separator = outputPath.find_last_of("\\/:");
+    std::string name = separator == std::string::npos ? outputPath : outputPath.substr(separator + 1);
+    if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".pdf") == 0)
+        name.erase(name.size() - 4);
+    return name;
+}
+
 ExitCode ExitCodeOfProblem(ConvertProblem problem)
 {
     switch (problem) {
     case ConvertProblem::OutputIsInput:
+    case ConvertProblem::OutputInUse:
     case ConvertProblem::OutputNotWritten:
     case ConvertProblem::PdfFull:
         return kExitOutputProblem;
@@ -29,32 +40,32 @@ ExitCode ExitCodeOfProblem(ConvertProblem problem)
     }
 }
 
-ExitCode ExitCodeOfEnd(ConvertState end, ConvertProblem problem)
+ExitCode ExitCodeOfEnd(ConvertState end, const ConvertEvent& last)
 {
     switch (end) {
     case ConvertState::Done:
-        return kExitDone;
+        return last.leftOut > 0 ? kExitWrittenLeavingOut : kExitDone;
     case ConvertState::Stopped:
         return kExitStopped;
     default:
-        return ExitCodeOfProblem(problem);
+        return ExitCodeOfProblem(last.problem);
     }
 }
 
-// The last state's problem, kept for the exit code.
-class ProblemKeeper : public IConvertObserver {
+// The last state, kept for the exit code.
+class LastStateKeeper : public IConvertObserver {
 public:
-    explicit ProblemKeeper(IConvertObserver& next) : m_next(next) {}
+    explicit LastStateKeeper(IConvertObserver& next) : m_next(next) {}
     void OnConvertEvent(const ConvertEvent& event) override
     {
-        m_problem = event.problem;
+        m_last = event;
         m_next.OnConvertEvent(event);
     }
-    ConvertProblem Problem() const { return m_problem; }
+    const ConvertEvent& Last() const { return m_last; }
 
 private:
     IConvertObserver& m_next;
-    ConvertProblem m_problem = ConvertProblem::None;
+    ConvertEvent m_last;
 };
 
 // An output that would be lost or cannot be written is refused before any picture is read.
@@ -89,6 +100,11 @@ int Convert(const CliRequest& request, const ConsoleStream& errors)
     job.paths = std::move(inputs.paths);
     job.outputPath = request.outputPath;
     job.options = request.pageOptions;
+    job.leaveOutRefused = request.skipBad;
+    job.properties = request.properties;
+    if (!request.titleGiven)
+        job.properties.title = TitleFromOutput(request.outputPath);
+    job.bookmarks = request.bookmarks;
     ConvertProblem jobProblem = CheckJob(job);
     if (jobProblem != ConvertProblem::None) {
         errors.WriteLine(ProblemLine(ProblemText(jobProblem, job.outputPath)));
@@ -98,11 +114,11 @@ int Convert(const CliRequest& request, const ConsoleStream& errors)
     if (!CtrlCStop::Install())
         errors.WriteLine(ProblemLine("Ctrl+C cannot be caught here: it will end the program without a PDF"));
     ProgressReport report(errors, request.quiet);
-    ProblemKeeper keeper(report);
+    LastStateKeeper keeper(report);
     CConvertEngine engine;
     ConvertState end = engine.Run(job, CtrlCStop::Requested(), keeper);
     CtrlCStop::RunEnded();
-    return ExitCodeOfEnd(end, keeper.Problem());
+    return ExitCodeOfEnd(end, keeper.Last());
 }
 
 }  // namespace

@@ -20,11 +20,17 @@ std::string HelpText()
            "Options:\r\n"
            "  -o, --output FILE   the PDF to write\r\n"
            "  --force             replace FILE when it exists (without it, an existing FILE is left alone)\r\n"
+           "  --skip-bad          leave refused pictures out (each is named) and write the others\r\n"
            "  --sort              all pages in Explorer's order of their paths, not the order given\r\n"
            "  --page-size SIZE    picture (the default: one pixel to one point), a4 or letter\r\n"
            "  --dpi N             picture-sized pages at 96, 150 or 300 pixels per inch\r\n"
            "  --margin MM         the margin of a4 and letter pages, 0 to " + std::to_string(static_cast<int>(kMaxMarginMm)) + " mm (default 10)\r\n"
            "  --no-orientation    ignore the camera's orientation tag: pictures as stored\r\n"
+           "  --title TEXT        the PDF's title (default: the output's file name without .pdf)\r\n"
+           "  --author TEXT       the PDF's author\r\n"
+           "  --subject TEXT      the PDF's subject\r\n"
+           "  --keywords TEXT     the PDF's keywords\r\n"
+           "  --bookmarks         a bookmark for each page, named after its picture's file\r\n"
            "  -q, --quiet         no progress; problems are still written\r\n"
            "  --version           the version, then exit\r\n"
            "  -h, --help          this text, then exit\r\n"
@@ -37,9 +43,11 @@ std::string HelpText()
            "  " + std::to_string(kExitDone) + "  the PDF is written\r\n"
            "  " + std::to_string(kExitFailed) + "  something else failed, such as too little memory\r\n"
            "  " + std::to_string(kExitBadArguments) + "  bad arguments: nothing was read or written\r\n"
-           "  " + std::to_string(kExitInputRefused) + "  a picture was refused, or an input names no picture\r\n"
-           "  " + std::to_string(kExitOutputProblem) + "  the output exists, is one of the pictures, or could not be written\r\n"
-           "  " + std::to_string(kExitStopped) + "  stopped by Ctrl+C: the PDF holds the pages done\r\n";
+           "  " + std::to_string(kExitInputRefused) + "  a picture was refused: nothing was written; or an input names no picture\r\n"
+           "  " + std::to_string(kExitOutputProblem) + "  the output exists, is open in another program, is one of the pictures,\r\n"
+           "     or could not be written\r\n"
+           "  " + std::to_string(kExitStopped) + "  stopped by Ctrl+C: the PDF holds the pages done\r\n"
+           "  " + std::to_string(kExitWrittenLeavingOut) + "  with --skip-bad: the PDF is written, with refused pictures left out\r\n";
 }
 
 std::string VersionText()
