@@ -3,23 +3,23 @@
 
 #include "ByteSizeText.h"
 
-#include "ConvertJob.h"
 #include "PathParts.h"
+#include "PdfObjectTable.h"
 
 namespace {
+
+// The offsets of a PDF's cross-reference table have ten digits.
+const unsigned long long kLargestPdfBytes = kPdfLargestOffset;
+
+std::string PicturesTooLargeText(const std::string& howMuch, PictureSource source)
+{
+    return "The pictures add up to " + howMuch + " one PDF can hold (" + ByteSizeText(kLargestPdfBytes) +
+           "). Convert " + (source == PictureSource::List ? "the list" : "them") + " in parts, into two or more PDFs.";
+}
 
 std::string Quoted(const std::string& path)
 {
     return "\"" + path + "\"";
-}
-
-// 2048 as 2,048.
-std::string WithThousands(int value)
-{
-    std::string digits = std::to_string(value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return digits;
 }
 
 std::string Pages(int count)
@@ -90,9 +90,8 @@ std::string ProblemText(ConvertProblem problem, const std::string& path, Picture
         return name + " is too large to check. Make it smaller, or " + leaveOut + ".";
     case ConvertProblem::OutputIsInput:
         return "The output " + name + " is one of the pictures to convert. Choose another name for the PDF.";
-    case ConvertProblem::TooManyPictures:
-        return "One PDF can hold at most " + WithThousands(kMaxPicturesPerJob) + " pictures. " +
-               (list ? "Remove some from the list" : "Give fewer on the command line") + ", or convert them in parts.";
+    case ConvertProblem::PicturesTooLarge:
+        return PicturesTooLargeText("more than", source);
     case ConvertProblem::NoPictures:
         return list ? "There are no pictures to convert. Add some first."
                     : "There are no pictures to convert. Give files, folders or patterns on the command line.";
@@ -130,6 +129,8 @@ std::string StateText(const ConvertEvent& event, PictureSource source)
         return "Done: " + Pages(event.pagesWritten) + " written to " + Quoted(event.path) +
                (event.leftOut > 0 ? ", " + Pictures(event.leftOut) + " left out." : ".");
     case ConvertState::Failed:
+        if (event.problem == ConvertProblem::PicturesTooLarge)
+            return PicturesTooLargeText(ByteSizeText(event.picturesBytes) + ", more than", source);
         if (!event.keptPath.empty())
             return ProblemText(event.problem, event.path, source) + " The finished PDF is kept as " +
                    Quoted(event.keptPath) + " meanwhile.";

@@ -26,7 +26,7 @@ TEST(ConvertTexts, EveryProblemOfAFileNamesTheFile)
         EXPECT_TRUE(Contains(ProblemText(problem, "C:\\photos\\b.jpg", PictureSource::CommandLine),
                              "\"C:\\photos\\b.jpg\""));
     }
-    EXPECT_TRUE(Contains(ProblemText(ConvertProblem::TooManyPictures, ""), "2,048"));
+    EXPECT_TRUE(Contains(ProblemText(ConvertProblem::PicturesTooLarge, ""), "9.3 GB"));
     EXPECT_EQ(ProblemText(ConvertProblem::None, "a.jpg"), "");
 }
 
@@ -77,7 +77,7 @@ TEST(ConvertTexts, WhatToDoIsSaidWhereThePicturesWereGiven)
 {
     const ConvertProblem problems[] = {
         ConvertProblem::NotFound, ConvertProblem::NotJpeg,         ConvertProblem::Damaged,
-        ConvertProblem::TooLarge, ConvertProblem::NoPictureData,   ConvertProblem::TooManyPictures,
+        ConvertProblem::TooLarge, ConvertProblem::NoPictureData,   ConvertProblem::PicturesTooLarge,
         ConvertProblem::NoPictures, ConvertProblem::PdfFull,       ConvertProblem::NotAdded,
     };
     for (ConvertProblem problem : problems) {
