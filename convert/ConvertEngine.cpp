@@ -129,8 +129,9 @@ Ending JobRun::WritePages(const std::atomic<bool>& stop, int nThreads)
             return {ConvertState::Refused, picture->problem, item};
         const int width = static_cast<int>(picture->facts.width);
         const int height = static_cast<int>(picture->facts.height);
+        const int turn = item < static_cast<int>(m_job.turns.size()) ? m_job.turns[static_cast<size_t>(item)] : 0;
         const PdfPagePlan plan =
-            PlanPage(width, height, ReadExifOrientation(picture->Bytes(), picture->size), m_job.options);
+            PlanPage(width, height, ReadExifOrientation(picture->Bytes(), picture->size), m_job.options, turn);
         const int added = pdf_add_jpeg_page_until(picture->Bytes(), picture->size, width, height,
                                                   PageColourOf(picture->facts), plan, stop);
         pool.Release(item);

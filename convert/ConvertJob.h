@@ -12,6 +12,9 @@ constexpr int kMaxPicturesPerJob = 2048;
 // Paths are 8-bit text in the process's code page, which the manifest makes UTF-8.
 struct ConvertJob {
     std::vector<std::string> paths;  // the pictures, in page order
+    // How far the user turned each picture, in quarter turns clockwise, on top of its camera's
+    // orientation; missing entries are 0.
+    std::vector<int> turns;
     std::string outputPath;
     PageOptions options;
 };
