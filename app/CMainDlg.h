@@ -140,6 +140,10 @@ private:
     void ShowRefusedRow(int nRow);
     // The success box, with the information icon; Yes opens the PDF in the user's viewer.
     void OfferToOpen(const std::string& doneText, const std::string& pdfPath);
+    // Hands the job to the worker and shows the run's face.
+    void StartRun(const ConvertJob& job);
+    // The output was held open by another program (CMainDlgOutputInUse.cpp).
+    void ResolveOutputInUse(const ConvertEvent& event, const ConvertJob& job);
 
     ConvertJob m_runningJob;        // what the run in progress was given
     std::vector<int> m_runningRows; // the row of each of its pictures

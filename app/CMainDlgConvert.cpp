@@ -96,16 +96,19 @@ void CMainDlg::OnConvert()
         job.outputPath = m_settings.outputPath;
         replaceAsked = true;
     }
-    const ConvertProblem problem = CheckJob(job);
-    if (problem != ConvertProblem::None) {
-        AfxMessageBox(ProblemText(problem, job.outputPath).c_str(), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
+    // The job's own checks (the output held open, the output among the pictures) open files, which
+    // on a network share that no longer answers can take minutes: the worker makes them, and a
+    // problem comes back as the run's end.
     // Nothing is deleted here: the finished PDF replaces the file only once it has a page.
     if (!replaceAsked && FileExists(job.outputPath.c_str()) &&
         AfxMessageBox("The PDF file already exists.\nDo you want to replace it?",
                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO)
         return;
+    StartRun(job);
+}
+
+void CMainDlg::StartRun(const ConvertJob& job)
+{
     m_runningJob = job;
     m_runState = RunState::Running;
     UpdateWindowState();

@@ -36,6 +36,7 @@ void CMainDlg::EndRun(const ConvertEvent& event)
     // A stop asked for counts even when the run had already written its last page.
     const bool stopAsked = m_runState == RunState::Stopping;
     const std::vector<int> rows = std::move(m_runningRows);
+    const ConvertJob finished = std::move(m_runningJob);
     const bool done = event.state == ConvertState::Done && !stopAsked;
     const std::string text = done ? DoneText(event) : StateText(event);
     SetRunText(text);
@@ -55,6 +56,8 @@ void CMainDlg::EndRun(const ConvertEvent& event)
         if (event.item >= 0 && event.item < static_cast<int>(rows.size()))
             ShowRefusedRow(rows[static_cast<size_t>(event.item)]);
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    } else if (event.state == ConvertState::Failed && event.problem == ConvertProblem::OutputInUse) {
+        ResolveOutputInUse(event, finished);
     } else if (event.state == ConvertState::Failed) {
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
     } else {

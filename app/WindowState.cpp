@@ -31,10 +31,11 @@ WindowState DeriveWindowState(const WindowFacts& facts)
         {IDM_REDO, idle && facts.canRedo},
         {IDM_SELECT_ALL, any},
         {IDC_VIEW, true},
-        // Stop is always there during a run; Convert needs pictures.
-        {IDC_CONVERT, !idle || any},
+        // Stop is there during a run until it is asked for; Convert needs pictures.
+        {IDC_CONVERT, facts.run == RunState::Running || (idle && any)},
     };
-    state.convertLabel = facts.run == RunState::Running ? "S&top" : "&Convert";
+    static const char* const kLabels[] = {"&Convert", "S&top", "Stopping..."};
+    state.convertLabel = kLabels[static_cast<int>(facts.run)];
     state.listEditable = idle;
     return state;
 }

@@ -186,6 +186,19 @@ printf '%-26s %9s %9s   %s\n' "" "min s" "median s" "peak memory" \
 "$(dirname "$0")/check_pdf.py" "$out/cli.pdf" "${photos[@]}"
 
 echo
+echo "== A stop inside a run of progressive photos, then the run's end: what a close waits for =="
+stop_bench=$(realpath "$build/bench/stop_bench.exe")
+for photo in "${progressive_photos[@]}"; do winpath "$photo"; done >"$out/stop.txt"
+: >"$out/stops.txt"
+for pages in 1 5 10; do
+  rm -f "$out/stopped.pdf"
+  wine "$stop_bench" "$(winpath "$out")\\stopped.pdf" "$(winpath "$out/stop.txt")" "$pages" </dev/null |
+    tr -d '\r' | tee -a "$out/stops.txt"
+done
+stop_max=$(awk '{ print $3 }' "$out/stops.txt" | sort -g | tail -n 1)
+
+echo
+echo "stop and close ms $stop_max (the slowest of three stops; the half second is the bound)"
 echo "ratio quillbay/img2pdf $(ratio "$(of batch q_med)" "$(of batch img_med)")"
 echo "ratio inspection/full-decode $inspection_ratio"
 echo "peak quillbay MiB $(of batch peak)"

@@ -7,7 +7,7 @@
 #
 # The last lines are for tools:
 #   ratio quillbay/img2pdf X, ratio inspection/full-decode X, peak quillbay MiB X,
-#   ratio progressive quillbay/img2pdf X, ratio cli/img2pdf X (always the last)
+#   stop and close ms X, ratio progressive quillbay/img2pdf X, ratio cli/img2pdf X (always the last)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}

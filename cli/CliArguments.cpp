@@ -159,6 +159,8 @@ private:
             m_request.sort = true;
         } else if (Equals(name, "--force")) {
             m_request.force = true;
+        } else if (Equals(name, "--skip-bad")) {
+            m_request.skipBad = true;
         } else if (Equals(name, "--quiet") || Equals(name, "-q")) {
             m_request.quiet = true;
         } else {

@@ -14,6 +14,7 @@ struct CliRequest {
     bool sort = false;
     bool force = false;
     bool quiet = false;
+    bool skipBad = false;  // refused pictures left out instead of ending the run
 };
 
 struct ParsedArguments {

@@ -19,6 +19,7 @@ ExitCode ExitCodeOfProblem(ConvertProblem problem)
 {
     switch (problem) {
     case ConvertProblem::OutputIsInput:
+    case ConvertProblem::OutputInUse:
     case ConvertProblem::OutputNotWritten:
     case ConvertProblem::PdfFull:
         return kExitOutputProblem;
@@ -29,32 +30,32 @@ ExitCode ExitCodeOfProblem(ConvertProblem problem)
     }
 }
 
-ExitCode ExitCodeOfEnd(ConvertState end, ConvertProblem problem)
+ExitCode ExitCodeOfEnd(ConvertState end, const ConvertEvent& last)
 {
     switch (end) {
     case ConvertState::Done:
-        return kExitDone;
+        return last.leftOut > 0 ? kExitWrittenLeavingOut : kExitDone;
     case ConvertState::Stopped:
         return kExitStopped;
     default:
-        return ExitCodeOfProblem(problem);
+        return ExitCodeOfProblem(last.problem);
     }
 }
 
-// The last state's problem, kept for the exit code.
-class ProblemKeeper : public IConvertObserver {
+// The last state, kept for the exit code.
+class LastStateKeeper : public IConvertObserver {
 public:
-    explicit ProblemKeeper(IConvertObserver& next) : m_next(next) {}
+    explicit LastStateKeeper(IConvertObserver& next) : m_next(next) {}
     void OnConvertEvent(const ConvertEvent& event) override
     {
-        m_problem = event.problem;
+        m_last = event;
         m_next.OnConvertEvent(event);
     }
-    ConvertProblem Problem() const { return m_problem; }
+    const ConvertEvent& Last() const { return m_last; }
 
 private:
     IConvertObserver& m_next;
-    ConvertProblem m_problem = ConvertProblem::None;
+    ConvertEvent m_last;
 };
 
 // An output that would be lost or cannot be written is refused before any picture is read.
@@ -89,6 +90,7 @@ int Convert(const CliRequest& request, const ConsoleStream& errors)
     job.paths = std::move(inputs.paths);
     job.outputPath = request.outputPath;
     job.options = request.pageOptions;
+    job.leaveOutRefused = request.skipBad;
     ConvertProblem jobProblem = CheckJob(job);
     if (jobProblem != ConvertProblem::None) {
         errors.WriteLine(ProblemLine(ProblemText(jobProblem, job.outputPath)));
@@ -98,11 +100,11 @@ int Convert(const CliRequest& request, const ConsoleStream& errors)
     if (!CtrlCStop::Install())
         errors.WriteLine(ProblemLine("Ctrl+C cannot be caught here: it will end the program without a PDF"));
     ProgressReport report(errors, request.quiet);
-    ProblemKeeper keeper(report);
+    LastStateKeeper keeper(report);
     CConvertEngine engine;
     ConvertState end = engine.Run(job, CtrlCStop::Requested(), keeper);
     CtrlCStop::RunEnded();
-    return ExitCodeOfEnd(end, keeper.Problem());
+    return ExitCodeOfEnd(end, keeper.Last());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "ExitCodes.h"
 #include "PageOptions.h"
+#include "PictureLibraries.h"
 #include "QuillbayVersion.h"
 
 std::string HelpText()
@@ -19,6 +20,7 @@ std::string HelpText()
            "Options:\r\n"
            "  -o, --output FILE   the PDF to write\r\n"
            "  --force             replace FILE when it exists (without it, an existing FILE is left alone)\r\n"
+           "  --skip-bad          leave refused pictures out (each is named) and write the others\r\n"
            "  --sort              all pages in Explorer's order of their paths, not the order given\r\n"
            "  --page-size SIZE    picture (the default: one pixel to one point), a4 or letter\r\n"
            "  --dpi N             picture-sized pages at 96, 150 or 300 pixels per inch\r\n"
@@ -36,14 +38,16 @@ std::string HelpText()
            "  " + std::to_string(kExitDone) + "  the PDF is written\r\n"
            "  " + std::to_string(kExitFailed) + "  something else failed, such as too little memory\r\n"
            "  " + std::to_string(kExitBadArguments) + "  bad arguments: nothing was read or written\r\n"
-           "  " + std::to_string(kExitInputRefused) + "  a picture was refused, or an input names no picture\r\n"
-           "  " + std::to_string(kExitOutputProblem) + "  the output exists, is one of the pictures, or could not be written\r\n"
-           "  " + std::to_string(kExitStopped) + "  stopped by Ctrl+C: the PDF holds the pages done\r\n";
+           "  " + std::to_string(kExitInputRefused) + "  a picture was refused: nothing was written; or an input names no picture\r\n"
+           "  " + std::to_string(kExitOutputProblem) + "  the output exists, is open in another program, is one of the pictures,\r\n"
+           "     or could not be written\r\n"
+           "  " + std::to_string(kExitStopped) + "  stopped by Ctrl+C: the PDF holds the pages done\r\n"
+           "  " + std::to_string(kExitWrittenLeavingOut) + "  with --skip-bad: the PDF is written, with refused pictures left out\r\n";
 }
 
 std::string VersionText()
 {
-    return "quillbay-cli " QUILLBAY_VERSION "\r\n";
+    return "quillbay-cli " QUILLBAY_VERSION "\r\n" + PictureLibraryVersions() + "\r\n";
 }
 
 std::string ProblemLine(const std::string& problem)

@@ -14,6 +14,9 @@ void ProgressReport::OnConvertEvent(const ConvertEvent& event)
     case ConvertState::Page:
         ShowPage(event);
         break;
+    case ConvertState::LeftOut:
+        ShowEnd(event);  // a problem, told even when quiet
+        break;
     case ConvertState::Refused:
     case ConvertState::Stopped:
     case ConvertState::Done:
@@ -38,7 +41,8 @@ void ProgressReport::ShowPage(const ConvertEvent& event)
 
 void ProgressReport::ShowEnd(const ConvertEvent& event)
 {
-    const bool problem = event.state == ConvertState::Refused || event.state == ConvertState::Failed;
+    const bool problem = event.state == ConvertState::Refused || event.state == ConvertState::Failed ||
+                         event.state == ConvertState::LeftOut;
     if (m_quiet && !problem)
         return;
     if (m_liveLineShown) {

@@ -84,12 +84,15 @@ public:
 
 private:
     Ending WritePages(const std::atomic<bool>& stop, int nThreads);
+    ConvertState PutInPlace(CTemporaryOutput& temporary, const Ending& ending);
     void Report(ConvertState state, ConvertProblem problem, int item, const std::string& path);
 
     const ConvertJob& m_job;
     IConvertObserver& m_observer;
     int m_pagesWritten = 0;
+    int m_leftOut = 0;
     unsigned long long m_outputBytes = 0;
+    std::string m_keptPath;
     bool m_ended = false;
 };
 
@@ -104,16 +107,34 @@ ConvertState JobRun::Go(const std::atomic<bool>& stop, int nThreads)
     PdfSession pdf;
     if (!temporary.Create() || !pdf.Open(temporary.Path()))
         return End({ConvertState::Failed, ConvertProblem::OutputNotWritten});
-    Ending ending = WritePages(stop, nThreads);
-    if (!pdf.Close())
+    const Ending ending = WritePages(stop, nThreads);
+    if (!pdf.Close()) {
+        temporary.Discard();
         return End({ConvertState::Failed, ConvertProblem::OutputNotWritten});
-    // A run without a page leaves the output as it was; the temporary file goes with its owner.
-    if (m_pagesWritten == 0 || ending.state == ConvertState::Failed)
+    }
+    // A refusal, a failure or a run without a page leaves the output exactly as it was, with no
+    // temporary file beside it once the end is told. A stop keeps the pages done: the user chose it.
+    if (m_pagesWritten == 0 || ending.state == ConvertState::Refused || ending.state == ConvertState::Failed) {
+        temporary.Discard();
         return End(ending);
-    if (!temporary.PutInPlace())
-        return End({ConvertState::Failed, ConvertProblem::OutputNotWritten});
-    m_outputBytes = FileSizeOf(m_job.outputPath);
-    return End(ending);
+    }
+    return PutInPlace(temporary, ending);
+}
+
+ConvertState JobRun::PutInPlace(CTemporaryOutput& temporary, const Ending& ending)
+{
+    if (temporary.PutInPlace()) {
+        m_outputBytes = FileSizeOf(m_job.outputPath);
+        return End(ending);
+    }
+    // Held open since the run began (a viewer showing the last PDF): the work is not thrown away.
+    // The finished PDF stays under its temporary name, for the caller to move once it is let go.
+    if (IsHeldOpenElsewhere(m_job.outputPath)) {
+        m_keptPath = temporary.Keep();
+        return End({ConvertState::Failed, ConvertProblem::OutputInUse});
+    }
+    temporary.Discard();
+    return End({ConvertState::Failed, ConvertProblem::OutputNotWritten});
 }
 
 Ending JobRun::WritePages(const std::atomic<bool>& stop, int nThreads)
@@ -125,8 +146,20 @@ Ending JobRun::WritePages(const std::atomic<bool>& stop, int nThreads)
         const InspectedPicture* picture = pool.Take(item, stop);
         if (!picture)
             return {ConvertState::Stopped};
-        if (picture->problem != ConvertProblem::None)
-            return {ConvertState::Refused, picture->problem, item};
+        if (picture->problem != ConvertProblem::None) {
+            const Ending refusal = {ConvertState::Refused, picture->problem, item};
+            if (!m_job.leaveOutRefused)
+                return refusal;
+            pool.Release(item);
+            ++m_leftOut;
+            Report(ConvertState::LeftOut, refusal.problem, item, m_job.paths[static_cast<size_t>(item)]);
+            // Every picture left out: nothing to write, as when a picture ends the run.
+            if (m_leftOut == total)
+                return refusal;
+            if (stop)
+                return {ConvertState::Stopped};
+            continue;
+        }
         const int width = static_cast<int>(picture->facts.width);
         const int height = static_cast<int>(picture->facts.height);
         const int turn = item < static_cast<int>(m_job.turns.size()) ? m_job.turns[static_cast<size_t>(item)] : 0;
@@ -174,6 +207,8 @@ void JobRun::Report(ConvertState state, ConvertProblem problem, int item, const 
     event.path = path;
     event.problem = problem;
     event.outputBytes = m_outputBytes;
+    event.leftOut = m_leftOut;
+    event.keptPath = m_keptPath;
     m_observer.OnConvertEvent(event);
 }
 
@@ -187,6 +222,9 @@ ConvertProblem CheckJob(const ConvertJob& job)
         return ConvertProblem::TooManyPictures;
     if (job.outputPath.empty() || IsFolder(job.outputPath))
         return ConvertProblem::OutputNotWritten;
+    // Told before any work: otherwise the whole run would end in a move that fails.
+    if (IsHeldOpenElsewhere(job.outputPath))
+        return ConvertProblem::OutputInUse;
     // Files, not spellings: another case, an 8.3 name or a hard link lead to the same file. An
     // output that does not exist yet can be none of the pictures.
     FileIdentity output;

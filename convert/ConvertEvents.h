@@ -5,9 +5,10 @@
 enum class ConvertState {
     Started,  // the job was accepted; nothing written yet
     Page,     // one more page is written
-    Refused,  // a picture was refused: the run ends, its PDF keeps the pages before it
-    Stopped,  // a stop was asked: the run ended with the pages written so far
-    Done,     // every picture is a page and the PDF is in place
+    LeftOut,  // a picture was refused and left out (a job that leaves refused pictures out goes on)
+    Refused,  // a picture was refused: the run ends and the output stays as it was
+    Stopped,  // a stop was asked: the run ended with the pages written so far in place
+    Done,     // every picture not left out is a page and the PDF is in place
     Failed,   // the job could not be done (the output, the job itself)
 };
 
@@ -16,6 +17,7 @@ enum class ConvertProblem {
     None,
     NotFound,         // the picture is not there
     CannotRead,       // it is there but could not be read
+    DriveNotAnswering,  // its drive stopped answering (a network share gone, a disk pulled out)
     NotJpeg,          // not JPEG data
     Damaged,          // its data ends early or is damaged
     NoPictureData,    // a header with no picture after it
@@ -25,6 +27,7 @@ enum class ConvertProblem {
     TooManyPictures,  // more pictures than one PDF may hold
     NoPictures,       // the job has no pictures
     OutputNotWritten, // the PDF could not be created, written or put in place
+    OutputInUse,      // another program holds the output open, so it cannot be replaced
     NotEnoughMemory,  // the run could not get the memory it needed
     PdfFull,          // the picture would take the PDF past the size its format can address
 };
@@ -37,6 +40,8 @@ struct ConvertEvent {
     std::string path;      // Page and Refused: the picture; the other states: the output
     ConvertProblem problem = ConvertProblem::None;  // Refused and Failed
     unsigned long long outputBytes = 0;             // Done and Stopped: the PDF's size
+    int leftOut = 0;          // pictures left out so far
+    std::string keptPath;     // Failed with OutputInUse at the end: the finished PDF, kept under this name
 };
 
 // Receives the states in order, on the thread that runs the job.

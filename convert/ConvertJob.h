@@ -17,4 +17,6 @@ struct ConvertJob {
     std::vector<int> turns;
     std::string outputPath;
     PageOptions options;
+    // A refused picture is left out and the run goes on, instead of ending with nothing written.
+    bool leaveOutRefused = false;
 };

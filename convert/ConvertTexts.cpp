@@ -26,9 +26,16 @@ std::string Pages(int count)
     return std::to_string(count) + (count == 1 ? " page" : " pages");
 }
 
+std::string Pictures(int count)
+{
+    return std::to_string(count) + (count == 1 ? " picture" : " pictures");
+}
+
 // What became of the output when a run ended before its last picture.
 std::string OutputAfterEnd(const ConvertEvent& event)
 {
+    if (event.state == ConvertState::Refused)
+        return "Nothing was written: the output file is as it was.";
     if (event.pagesWritten == 0)
         return "No PDF was written.";
     if (event.pagesWritten == event.total)
@@ -46,6 +53,9 @@ std::string ProblemText(ConvertProblem problem, const std::string& path)
         return std::string();
     case ConvertProblem::NotFound:
         return name + " was not found. It may have been moved, renamed or deleted: add it again.";
+    case ConvertProblem::DriveNotAnswering:
+        return name + " could not be read: the drive no longer answers. Check that the network share or "
+                      "disk it is on is still there, and try again.";
     case ConvertProblem::CannotRead:
         return name + " could not be read. Close any program that has it open, check that you may read it, "
                       "and try again.";
@@ -71,6 +81,9 @@ std::string ProblemText(ConvertProblem problem, const std::string& path)
     case ConvertProblem::OutputNotWritten:
         return "The PDF " + name + " could not be written. Check that its folder exists, that you may write "
                                    "there and that the disk has room.";
+    case ConvertProblem::OutputInUse:
+        return "The PDF " + name + " is open in another program, so it cannot be replaced. Close it there, "
+                                   "then try again.";
     case ConvertProblem::PdfFull:
         return "The PDF cannot take " + name + ": it would grow past the largest size a PDF file can have. "
                                               "Convert the rest of the list into a second PDF.";
@@ -87,13 +100,19 @@ std::string StateText(const ConvertEvent& event)
         return "Converting...";
     case ConvertState::Page:
         return "Converting... " + Pages(event.pagesWritten) + " of " + std::to_string(event.total) + " written.";
+    case ConvertState::LeftOut:
+        return ProblemText(event.problem, event.path) + " It is left out.";
     case ConvertState::Refused:
         return ProblemText(event.problem, event.path) + " " + OutputAfterEnd(event);
     case ConvertState::Stopped:
         return "Stopped. " + OutputAfterEnd(event);
     case ConvertState::Done:
-        return "Done: " + Pages(event.pagesWritten) + " written to " + Quoted(event.path) + ".";
+        return "Done: " + Pages(event.pagesWritten) + " written to " + Quoted(event.path) +
+               (event.leftOut > 0 ? ", " + Pictures(event.leftOut) + " left out." : ".");
     case ConvertState::Failed:
+        if (!event.keptPath.empty())
+            return ProblemText(event.problem, event.path) + " The finished PDF is kept as " +
+                   Quoted(event.keptPath) + " meanwhile.";
         return ProblemText(event.problem, event.path);
     }
     return std::string();
@@ -109,4 +128,9 @@ std::string PageText(const ConvertEvent& event)
 std::string DoneText(const ConvertEvent& event)
 {
     return "Done: " + Quoted(event.path) + ", " + Pages(event.pagesWritten) + ", " + ByteSizeText(event.outputBytes) + ".";
+}
+
+std::string KeptPdfDiscardedText(const std::string& outputPath)
+{
+    return "The new PDF was not saved. " + Quoted(outputPath) + " is as it was.";
 }

@@ -14,5 +14,7 @@ std::string StateText(const ConvertEvent& event);
 
 // The window's line while a run goes on: "Page 3 of 10: holiday.jpg" (Page only).
 std::string PageText(const ConvertEvent& event);
+// The window's line when the user gave up a PDF kept while its output was held open.
+std::string KeptPdfDiscardedText(const std::string& outputPath);
 // The window's line after success: the PDF's name, its page count and its size (Done only).
 std::string DoneText(const ConvertEvent& event);

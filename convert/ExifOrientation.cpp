@@ -110,11 +110,19 @@ int ReadExifOrientation(const unsigned char* data, size_t length)
     // The segments before the picture's data, each a marker and a length that counts itself.
     size_t at = 2;
     while (at + 4 <= length) {
-        if (data[at] != kMarkerStart)
-            break;
+        // Stray bytes between segments, and 0xFF 0x00, are passed over as the decoder passes over
+        // them: the inspection accepts such a file, so its orientation counts too.
+        if (data[at] != kMarkerStart) {
+            ++at;
+            continue;
+        }
         const unsigned char marker = data[at + 1];
         if (marker == kMarkerStart) {  // a fill byte
             ++at;
+            continue;
+        }
+        if (marker == 0x00) {
+            at += 2;
             continue;
         }
         if (marker == kStartOfScan || marker == kEndOfImage)

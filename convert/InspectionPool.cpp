@@ -164,10 +164,9 @@ void CInspectionPool::Prepare(Lock& lock, int index, const std::atomic<bool>& st
         return;
     unsigned long long decoderMemory = 0;
     lock.Unlocked([&] {
-        if (!file.ReadAll(picture.block.bytes.get(), stop)) {
-            picture.problem = ConvertProblem::CannotRead;
+        picture.problem = file.ReadAll(picture.block.bytes.get(), stop);
+        if (picture.problem != ConvertProblem::None)
             return;
-        }
         picture.size = file.Size();
         decoderMemory = InspectionMemoryOf(picture.Bytes(), picture.size);
     });

@@ -25,7 +25,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     void* jumpBuffer[5];
     JpegVerdict refusal;
-    bool dataEnded;  // libjpeg's fake end marker stands in for the rest of the data
+    JpegReadState reading;
 };
 
 void Refuse(j_common_ptr cinfo, JpegVerdict refusal)
@@ -43,13 +43,15 @@ void ExitOnError(j_common_ptr cinfo)
 // Nothing is shown: a warning either refuses the picture (JpegWarnings.h) or is passed over.
 void JudgeMessage(j_common_ptr common, int level)
 {
-    if (level >= 0)
-        return;  // a trace message
-    j_decompress_ptr cinfo = reinterpret_cast<j_decompress_ptr>(common);
     ErrorManager* errors = reinterpret_cast<ErrorManager*>(common->err);
-    const JpegVerdict verdict = VerdictOnWarning(*cinfo, errors->dataEnded);
+    if (level >= 0) {
+        FollowTrace(common->err->msg_code, &errors->reading);
+        return;
+    }
+    j_decompress_ptr cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    const JpegVerdict verdict = VerdictOnWarning(*cinfo, errors->reading);
     if (common->err->msg_code == JWRN_JPEG_EOF)
-        errors->dataEnded = true;
+        errors->reading.dataEnded = true;
     if (verdict != JpegVerdict::Decoded)
         Refuse(common, verdict);
 }
@@ -225,7 +227,7 @@ JpegVerdict DecodeStream(Decoder* d, const unsigned char* data, size_t size, Jpe
         jpeg_read_scanlines(cinfo, row, 1);
     // Judged before finishing, which forgets what libjpeg knows of the scans. A picture of several
     // scans is read to its end by now; one of one scan can only lack its end marker after this.
-    const JpegVerdict atEnd = VerdictAtEnd(*cinfo, d->errors.dataEnded);
+    const JpegVerdict atEnd = VerdictAtEnd(*cinfo, d->errors.reading);
     if (atEnd != JpegVerdict::Decoded)
         return atEnd;
     jpeg_finish_decompress(cinfo);

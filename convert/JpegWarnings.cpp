@@ -3,32 +3,36 @@
 
 #include <jerror.h>
 
-namespace {
-
-constexpr int kFirstRestartMarker = 0xD0;
-constexpr int kLastRestartMarker = 0xD7;
-
-bool IsRestartMarker(int marker)
+void FollowTrace(int messageCode, JpegReadState* state)
 {
-    return marker >= kFirstRestartMarker && marker <= kLastRestartMarker;
+    switch (messageCode) {
+    case JTRC_SOS_PARAMS:  // the scan header's last trace: its coded data comes next
+        state->inScanData = true;
+        break;
+    case JTRC_RST:              // a restart marker inside the scan
+    case JTRC_UNKNOWN_IDS:      // the frame's colours guessed once the first scan header is read
+    case JTRC_RECOVERY_ACTION:  // a restart marker lost, already refused
+        break;
+    default:  // any other marker read
+        state->inScanData = false;
+        break;
+    }
 }
 
-}  // namespace
-
-JpegVerdict VerdictOnWarning(const jpeg_decompress_struct& cinfo, bool dataEnded)
+JpegVerdict VerdictOnWarning(const jpeg_decompress_struct& cinfo, const JpegReadState& state)
 {
     switch (cinfo.err->msg_code) {
     case JWRN_JPEG_EOF:
         return cinfo.input_scan_number == 0 ? JpegVerdict::NoPictureData : JpegVerdict::Decoded;
     case JWRN_HIT_MARKER:
-        return dataEnded ? JpegVerdict::Incomplete : JpegVerdict::Damaged;
+        return state.dataEnded ? JpegVerdict::Incomplete : JpegVerdict::Damaged;
     case JWRN_MUST_RESYNC:
     case JWRN_HUFF_BAD_CODE:
     case JWRN_ARITH_BAD_CODE:
+    case JWRN_NOT_SEQUENTIAL:
         return JpegVerdict::Damaged;
     case JWRN_EXTRANEOUS_DATA:
-        // The parameters: the count of stray bytes, then the marker they came before.
-        return IsRestartMarker(cinfo.err->msg_parm.i[1]) ? JpegVerdict::Damaged : JpegVerdict::Decoded;
+        return state.inScanData ? JpegVerdict::Damaged : JpegVerdict::Decoded;
     default:
         return JpegVerdict::Decoded;
     }
@@ -45,9 +49,9 @@ bool EveryCoefficientWhole(const jpeg_decompress_struct& cinfo)
     return true;
 }
 
-JpegVerdict VerdictAtEnd(const jpeg_decompress_struct& cinfo, bool dataEnded)
+JpegVerdict VerdictAtEnd(const jpeg_decompress_struct& cinfo, const JpegReadState& state)
 {
-    if (!dataEnded || !jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo)))
+    if (!state.dataEnded || !jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo)))
         return JpegVerdict::Decoded;
     if (cinfo.progressive_mode && EveryCoefficientWhole(cinfo))
         return JpegVerdict::Decoded;

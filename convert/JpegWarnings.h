@@ -20,22 +20,34 @@
 // - A header with nothing but a marker after its first scan header: NoPictureData.
 // - A marker met inside the entropy-coded data of a scan (premature end of data segment), a marker
 //   met where a restart marker belongs, a bad Huffman or arithmetic code: Damaged.
-// - Stray bytes before a restart marker, that is inside a scan: the decoder lost its place in the
-//   interval before it and decoded the stray bytes as picture (Damaged).
+// - Stray bytes between the end of a scan's coded data and the next marker (a restart marker
+//   inside the scan, or whatever follows the scan): the decoder finished the scan, or its interval,
+//   before the data did, so it misread the data and decoded the wrong bits as picture (Damaged).
+//   Padding before the end marker is such bytes too: no encoder writes it.
+// - A scan header whose parameters a sequential frame cannot have: libjpeg ignores them and goes on,
+//   but the header was changed, and so may be what it selects (Damaged).
 //
-// Harmless, and passed: stray bytes before any other marker (between header segments, before a
-// table, an APPn or COM marker, a frame or scan header, or padding before the end marker after the
-// last scan), which lose nothing of the picture; an unknown JFIF revision or Adobe transform code,
-// a bad ICC profile, an inconsistent progression (libjpeg decodes the coefficients it is given, as
-// PDF readers do), and scan parameters a sequential frame does not use.
+// Harmless, and passed: stray bytes between header segments (before a table, an APPn or COM
+// marker, a frame or scan header that follows another segment), which lose nothing of the
+// picture; an unknown JFIF revision or Adobe transform code, a bad ICC profile, and an
+// inconsistent progression (libjpeg decodes the coefficients it is given, as PDF readers do).
 
-// A warning's verdict, given whether the data has already ended (libjpeg's fake end marker is in
-// place of the rest). Decoded when it is harmless.
-JpegVerdict VerdictOnWarning(const jpeg_decompress_struct& cinfo, bool dataEnded);
+// Where the marker reader stands, followed through the trace messages libjpeg gives for every
+// marker it reads (they reach the message handler whatever the trace level).
+struct JpegReadState {
+    bool dataEnded = false;   // libjpeg's fake end marker stands in for the rest of the data
+    bool inScanData = false;  // after a scan header, before any marker but a restart marker
+};
+
+// Follows a trace message (a message of level 0 or more).
+void FollowTrace(int messageCode, JpegReadState* state);
+
+// A warning's verdict where the reader stands. Decoded when it is harmless.
+JpegVerdict VerdictOnWarning(const jpeg_decompress_struct& cinfo, const JpegReadState& state);
 
 // The verdict once every scan is decoded without a refusing warning. Before
 // jpeg_finish_decompress, which forgets how far each coefficient has come.
-JpegVerdict VerdictAtEnd(const jpeg_decompress_struct& cinfo, bool dataEnded);
+JpegVerdict VerdictAtEnd(const jpeg_decompress_struct& cinfo, const JpegReadState& state);
 
 // A fatal error's verdict.
 JpegVerdict VerdictOnError(int messageCode);

@@ -7,6 +7,28 @@ namespace {
 
 // A piece takes a few milliseconds from a local disk, so a stop is seen soon even in a huge file.
 constexpr DWORD kPieceBytes = 4u << 20;
+// How often a read that has not answered looks at the stop flag.
+constexpr DWORD kStopPollMilliseconds = 50;
+
+// The errors of a drive that went away under the read: a network share lost, a disk pulled out.
+bool DriveStoppedAnswering(DWORD error)
+{
+    switch (error) {
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_SEM_TIMEOUT:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_BAD_NET_RESP:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_NOT_READY:
+    case ERROR_NO_MEDIA_IN_DRIVE:
+    case ERROR_OPERATION_ABORTED:  // the system gave up on it (our own stop is told apart)
+        return true;
+    default:
+        return false;
+    }
+}
 
 ConvertProblem ProblemOfOpenError(DWORD error)
 {
@@ -28,15 +50,22 @@ CPictureFile::~CPictureFile()
 {
     if (m_handle != INVALID_HANDLE_VALUE)
         CloseHandle(m_handle);
+    if (m_readDone)
+        CloseHandle(m_readDone);
 }
 
 ConvertProblem CPictureFile::Open(const std::string& path)
 {
-    // Others may go on reading and writing it: what counts is the bytes read here.
+    // Others may go on reading and writing it: what counts is the bytes read here. Overlapped, so
+    // that a read a drive no longer answers can be given up when the run stops.
     m_handle = OpenFileHandle(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN);
+                              FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OVERLAPPED);
     if (m_handle == INVALID_HANDLE_VALUE)
-        return ProblemOfOpenError(GetLastError());
+        return DriveStoppedAnswering(GetLastError()) ? ConvertProblem::DriveNotAnswering
+                                                     : ProblemOfOpenError(GetLastError());
+    m_readDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!m_readDone)
+        return ConvertProblem::CannotRead;
     LARGE_INTEGER size;
     if (!GetFileSizeEx(m_handle, &size) || size.QuadPart < 0)
         return ConvertProblem::CannotRead;
@@ -46,17 +75,50 @@ ConvertProblem CPictureFile::Open(const std::string& path)
     return ConvertProblem::None;
 }
 
-bool CPictureFile::ReadAll(unsigned char* bytes, const std::atomic<bool>& stop)
+ConvertProblem CPictureFile::ReadAll(unsigned char* bytes, const std::atomic<bool>& stop)
 {
     size_t done = 0;
     while (done < m_size) {
         if (stop)
-            return false;
+            return ConvertProblem::CannotRead;
         const DWORD wanted = static_cast<DWORD>(m_size - done < kPieceBytes ? m_size - done : kPieceBytes);
         DWORD got = 0;
-        if (!ReadFile(m_handle, bytes + done, wanted, &got, nullptr) || got == 0)
-            return false;
+        const ConvertProblem problem = ReadPiece(done, bytes + done, wanted, &got, stop);
+        if (problem != ConvertProblem::None)
+            return problem;
+        if (got == 0)  // the file is shorter than it was: it changed under us
+            return ConvertProblem::CannotRead;
         done += got;
     }
-    return true;
+    return ConvertProblem::None;
+}
+
+ConvertProblem CPictureFile::ReadPiece(size_t offset, unsigned char* bytes, DWORD wanted, DWORD* got,
+                                       const std::atomic<bool>& stop)
+{
+    OVERLAPPED request = {};
+    request.Offset = static_cast<DWORD>(static_cast<unsigned long long>(offset) & 0xFFFFFFFFu);
+    request.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(offset) >> 32);
+    request.hEvent = m_readDone;
+    ResetEvent(m_readDone);
+    if (!ReadFile(m_handle, bytes, wanted, nullptr, &request) && GetLastError() != ERROR_IO_PENDING)
+        return GetLastError() == ERROR_HANDLE_EOF          ? ConvertProblem::None
+               : DriveStoppedAnswering(GetLastError()) ? ConvertProblem::DriveNotAnswering
+                                                        : ConvertProblem::CannotRead;
+    while (WaitForSingleObject(m_readDone, kStopPollMilliseconds) == WAIT_TIMEOUT) {
+        if (stop) {
+            // The buffer is the read's until it has ended, cancelled.
+            CancelIoEx(m_handle, &request);
+            GetOverlappedResult(m_handle, &request, got, TRUE);
+            return ConvertProblem::CannotRead;
+        }
+    }
+    if (GetOverlappedResult(m_handle, &request, got, FALSE))
+        return ConvertProblem::None;
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF) {
+        *got = 0;
+        return ConvertProblem::None;
+    }
+    return DriveStoppedAnswering(error) ? ConvertProblem::DriveNotAnswering : ConvertProblem::CannotRead;
 }

@@ -22,11 +22,16 @@ public:
     // NotFound, CannotRead or TooLarge, or None when it is open and Size() is known.
     ConvertProblem Open(const std::string& path);
     size_t Size() const { return m_size; }
-    // Reads Size() bytes in pieces, looking at stop between them. False when stopped or when the read
-    // failed or came short (the file changed under us); stop tells which.
-    bool ReadAll(unsigned char* bytes, const std::atomic<bool>& stop);
+    // Reads Size() bytes in pieces; a read that does not answer is given up within 50 ms of stop
+    // being set. None when whole; CannotRead when stopped (stop tells) or when the read failed or
+    // came short (the file changed under us); DriveNotAnswering when its drive went away.
+    ConvertProblem ReadAll(unsigned char* bytes, const std::atomic<bool>& stop);
 
 private:
+    ConvertProblem ReadPiece(size_t offset, unsigned char* bytes, DWORD wanted, DWORD* got,
+                             const std::atomic<bool>& stop);
+
     HANDLE m_handle = INVALID_HANDLE_VALUE;
+    HANDLE m_readDone = nullptr;  // the event of the read under way
     size_t m_size = 0;
 };

@@ -28,8 +28,7 @@ CTemporaryOutput::CTemporaryOutput(const std::string& outputPath) : m_outputPath
 
 CTemporaryOutput::~CTemporaryOutput()
 {
-    if (m_exists)
-        DeleteFileW(SystemPath(m_temporaryPath.c_str()).c_str());
+    Discard();
 }
 
 bool CTemporaryOutput::Create()
@@ -52,13 +51,43 @@ bool CTemporaryOutput::Create()
 
 bool CTemporaryOutput::PutInPlace()
 {
-    if (!m_exists)
-        return false;
-    if (!MoveFileExW(SystemPath(m_temporaryPath.c_str()).c_str(), SystemPath(m_outputPath.c_str()).c_str(),
-                     MOVEFILE_REPLACE_EXISTING))
+    if (!m_exists || !MoveKeptOutput(m_temporaryPath, m_outputPath))
         return false;
     m_exists = false;
     return true;
+}
+
+void CTemporaryOutput::Discard()
+{
+    if (m_exists)
+        DeleteFileW(SystemPath(m_temporaryPath.c_str()).c_str());
+    m_exists = false;
+}
+
+std::string CTemporaryOutput::Keep()
+{
+    m_exists = false;
+    return m_temporaryPath;
+}
+
+bool IsHeldOpenElsewhere(const std::string& path)
+{
+    // Replacing a file needs it free of every other handle, whatever their sharing: asking for it
+    // alone, with the access a replacement takes, meets exactly the handles that would stop it.
+    HANDLE handle = OpenFileHandle(path.c_str(), DELETE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+bool MoveKeptOutput(const std::string& keptPath, const std::string& outputPath)
+{
+    // Copied and deleted when the new name is on another drive (a Save As elsewhere).
+    return MoveFileExW(SystemPath(keptPath.c_str()).c_str(), SystemPath(outputPath.c_str()).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
 }
 
 unsigned long long FileSizeOf(const std::string& path)

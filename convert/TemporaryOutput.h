@@ -16,6 +16,10 @@ public:
     const std::string& Path() const { return m_temporaryPath; }
     // Moves the temporary file over the output, replacing what is there; false when it cannot.
     bool PutInPlace();
+    // Deletes the temporary file now.
+    void Discard();
+    // Gives the temporary file up to the caller, who moves or deletes it; its path.
+    std::string Keep();
 
 private:
     std::string m_outputPath;
@@ -25,3 +29,11 @@ private:
 
 // The size of the file at path; 0 when it cannot be known.
 unsigned long long FileSizeOf(const std::string& path);
+
+// Whether another program holds the file open, so that it cannot be replaced now (a viewer showing
+// it). False for a file that does not exist or that is free.
+bool IsHeldOpenElsewhere(const std::string& path);
+
+// Moves a kept PDF over the output (or to another name), replacing what is there. False when it
+// cannot, with GetLastError's reason.
+bool MoveKeptOutput(const std::string& keptPath, const std::string& outputPath);

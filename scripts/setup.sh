@@ -16,15 +16,61 @@ PACKAGES=(
 )
 TARGETS=(x64 x86)
 CACHE_DIR=${QUILLBAY_CACHE:-$HOME/.cache/quillbay}
+# In build order: a library comes after the ones it needs.
+LIBRARIES=(libjpeg zlib libpng libtiff giflib)
 
-# shellcheck source=libjpeg-recipe.sh
-source "$here/libjpeg-recipe.sh"
-# CMakeLists.txt derives the same key from the same file.
-LIBJPEG_KEY=$(sha256sum "$here/libjpeg-recipe.sh" | cut -c1-16)
-SOURCE_DIR="$CACHE_DIR/source-$LIBJPEG_SOURCE_PACKAGE-${LIBJPEG_SOURCE_VERSION#*:}"
+for library in "${LIBRARIES[@]}"; do
+  # shellcheck source=/dev/null
+  source "$here/$library-recipe.sh"
+done
+LIBJPEG_NEEDS=()
+
+upper() { tr '[:lower:]' '[:upper:]' <<<"$1"; }
+# What a library is built from: its recipe after the recipes of what it needs. The key is their
+# content's hash, which CMakeLists.txt derives from the same files in the same order.
+recipe_files() {
+  local needs="$(upper "$1")_NEEDS[@]" need
+  for need in "${!needs}"; do echo "$here/$need-recipe.sh"; done
+  echo "$here/$1-recipe.sh"
+}
+library_key() { local files; mapfile -t files < <(recipe_files "$1"); cat "${files[@]}" | sha256sum | cut -c1-16; }
+library_dir() { echo "$CACHE_DIR/$1-$(library_key "$1")-$2"; }
+source_package() { local v; v="$(upper "$1")_SOURCE_PACKAGE"; echo "${!v}"; }
+source_version() { local v; v="$(upper "$1")_SOURCE_VERSION"; echo "${!v}"; }
+source_dir() { local version; version=$(source_version "$1"); echo "$CACHE_DIR/source-$(source_package "$1")-${version#*:}"; }
+
+# The cross-compiling flags of one target, for a library built with CMake.
+cmake_target_flags() { echo "$(libjpeg_target_flags "$1") -DCMAKE_CXX_COMPILER=$(target_triple "$1")-g++-posix"; }
+target_triple() {
+  case $1 in
+    x64) echo x86_64-w64-mingw32 ;;
+    x86) echo i686-w64-mingw32 ;;
+    *) echo "unknown target $1" >&2; return 1 ;;
+  esac
+}
+# A static library from C files of one folder, for a library whose own build makes more than that.
+compile_static_library() {  # $1 target, $2 the library file, $3 the folder, then the C files
+  local arch=$1 library=$2 folder=$3 triple objects=() file
+  shift 3
+  triple=$(target_triple "$arch")
+  mkdir -p "$(dirname "$library")" "$library.objects"
+  for file in "$@"; do
+    "$triple-gcc-posix" -O2 -c "$folder/$file" -o "$library.objects/${file%.c}.o" || return 1
+    objects+=("$library.objects/${file%.c}.o")
+  done
+  "$triple-ar" rcs "$library" "${objects[@]}" && rm -rf "$library.objects"
+}
+
+libjpeg_build() {  # the source, the prefix, the target
+  local target_flags
+  read -ra target_flags <<<"$(libjpeg_target_flags "$3")"
+  cmake -S "$1" -B "$2.build" "${LIBJPEG_CMAKE_FLAGS[@]}" "${target_flags[@]}" \
+    -DCMAKE_INSTALL_PREFIX="$2" &&
+    cmake --build "$2.build" -j"$(nproc)" &&
+    cmake --install "$2.build"
+}
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
-libjpeg_dir() { echo "$CACHE_DIR/libjpeg-$LIBJPEG_KEY-$1"; }
 
 missing_packages() {
   { dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true; } |
@@ -33,10 +79,12 @@ missing_packages() {
       END { n = split(wanted, p, " "); for (i = 1; i <= n; i++) if (!(p[i] in installed)) print p[i] }'
 }
 
-missing_builds() {
-  local arch
-  for arch in "${TARGETS[@]}"; do
-    [ -d "$(libjpeg_dir "$arch")" ] || echo "$arch"
+missing_builds() {  # "library target" a line
+  local library arch
+  for library in "${LIBRARIES[@]}"; do
+    for arch in "${TARGETS[@]}"; do
+      [ -d "$(library_dir "$library" "$arch")" ] || echo "$library $arch"
+    done
   done
 }
 
@@ -92,49 +140,45 @@ ensure_source_entries() {
   as_root apt-get update -q
 }
 
-fetch_libjpeg_source() {
-  [ -d "$SOURCE_DIR" ] && return 0
+fetch_source() {  # $1 library
+  local dir package version
+  dir=$(source_dir "$1") package=$(source_package "$1") version=$(source_version "$1")
+  [ -d "$dir" ] && return 0
   ensure_source_entries
   local fetch
   fetch=$(mktemp -d "$CACHE_DIR/.fetch.XXXXXX")
   chmod 755 "$fetch"  # apt downloads as its own user
-  if ! (cd "$fetch" && apt-get source -q "$LIBJPEG_SOURCE_PACKAGE=$LIBJPEG_SOURCE_VERSION"); then
-    echo "setup: apt-get source $LIBJPEG_SOURCE_PACKAGE=$LIBJPEG_SOURCE_VERSION failed; apt offers:" \
-         "$(apt-cache showsrc "$LIBJPEG_SOURCE_PACKAGE" 2>/dev/null | sed -n 's/^Version: //p' | paste -sd ' ')" >&2
+  if ! (cd "$fetch" && apt-get source -q "$package=$version"); then
+    echo "setup: apt-get source $package=$version failed; apt offers:" \
+         "$(apt-cache showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' | paste -sd ' ')" >&2
     exit 1
   fi
   local fetched
   fetched=$(sed -n 's/^Version: //p' "$fetch"/*.dsc | head -n 1)
-  if [ "$fetched" != "$LIBJPEG_SOURCE_VERSION" ]; then
-    echo "setup: asked apt for $LIBJPEG_SOURCE_PACKAGE $LIBJPEG_SOURCE_VERSION and got $fetched" >&2
+  if [ "$fetched" != "$version" ]; then
+    echo "setup: asked apt for $package $version and got $fetched" >&2
     exit 1
   fi
-  mv -T "$fetch" "$SOURCE_DIR"
+  mv -T "$fetch" "$dir"
 }
 
-build_libjpeg() {  # $1 = x64 | x86
-  local arch=$1 final
-  final=$(libjpeg_dir "$arch")
+build_library() {  # $1 library, $2 = x64 | x86
+  local library=$1 arch=$2 final
+  final=$(library_dir "$library" "$arch")
   [ -d "$final" ] && return 0
-  local src work log target_flags
-  src=$(find "$SOURCE_DIR" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  local src work log
+  src=$(find "$(source_dir "$library")" -mindepth 1 -maxdepth 1 -type d | head -n 1)
   work=$(mktemp -d "$CACHE_DIR/.build.XXXXXX")
-  log="$CACHE_DIR/libjpeg-$LIBJPEG_KEY-$arch.log"
-  read -ra target_flags <<<"$(libjpeg_target_flags "$arch")"
-  echo "setup: building libjpeg $LIBJPEG_SOURCE_VERSION for $arch"
-  if ! {
-    cmake -S "$src" -B "$work/build" "${LIBJPEG_CMAKE_FLAGS[@]}" "${target_flags[@]}" \
-      -DCMAKE_INSTALL_PREFIX="$work/install" &&
-      cmake --build "$work/build" -j"$(nproc)" &&
-      cmake --install "$work/build"
-  } >"$log" 2>&1; then
-    echo "setup: building libjpeg for $arch failed; the build log is $log" >&2
+  log="$final.log"
+  echo "setup: building $library $(source_version "$library") for $arch"
+  if ! "${library}_build" "$src" "$work/install" "$arch" >"$log" 2>&1; then
+    echo "setup: building $library for $arch failed; the build log is $log" >&2
     exit 1
   fi
   # The rename is what makes the build visible: a reader sees all of it or nothing.
   mv -T "$work/install" "$final"
   rm -rf "$work"
-  echo "setup: libjpeg for $arch is in $final"
+  echo "setup: $library for $arch is in $final"
 }
 
 # The quick path: everything present, nothing locked, apt not asked.
@@ -153,7 +197,9 @@ rm -rf "$CACHE_DIR"/.fetch.* "$CACHE_DIR"/.build.*
 trap 'rm -rf "$CACHE_DIR"/.fetch.* "$CACHE_DIR"/.build.*' EXIT
 
 install_packages
-if [ -n "$(missing_builds)" ]; then
-  fetch_libjpeg_source
-  for arch in $(missing_builds); do build_libjpeg "$arch"; done
-fi
+mapfile -t builds < <(missing_builds)
+for build in "${builds[@]}"; do
+  read -r library arch <<<"$build"
+  fetch_source "$library"
+  build_library "$library" "$arch"
+done

@@ -224,17 +224,20 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Page 1 of 300", 0) == 0; }))
         << ui.Text(IDC_STATUS);
 
+    // Until the run has ended, the button says it is stopping and takes no press.
     Face stopping = PressConvertAndLook(ui);
-    EXPECT_EQ(stopping.label, "&Convert");
+    EXPECT_EQ(stopping.label, "Stopping...");
     EXPECT_FALSE(stopping.buttonsEnabled);
-    Face stillStopping = PressConvertAndLook(ui);  // pressed again: still stopping, no new job
-    EXPECT_EQ(stillStopping.label, "&Convert");
+    EXPECT_FALSE(IsWindowEnabled(ui.Item(IDC_CONVERT)));
+    Face stillStopping = PressConvertAndLook(ui);  // a press sent anyway: still stopping, no new job
+    EXPECT_EQ(stillStopping.label, "Stopping...");
     EXPECT_FALSE(stillStopping.buttonsEnabled);
 
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_TRUE(ui.Popups().empty());
     EXPECT_EQ(ui.Text(IDC_STATUS).rfind("Stopped. The PDF holds the first ", 0), 0u) << ui.Text(IDC_STATUS);
     EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
+    EXPECT_TRUE(IsWindowEnabled(ui.Item(IDC_CONVERT)));
     EXPECT_EQ(ui.RowCount(), 301);
     EXPECT_EQ(QpdfFaults(output), "");
     EXPECT_EQ(TemporaryFilesIn(dir), "");
@@ -268,8 +271,9 @@ TEST(Convert, AFailedJobKeepsTheListAndNamesThePicture)
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 3);
-    EXPECT_EQ(QpdfFaults(output), "");
-    EXPECT_EQ(PageCount(output), 1);
+    // A refusal replaces nothing, even after a page.
+    EXPECT_FALSE(FileExists(output));
+    EXPECT_EQ(TemporaryFilesIn(dir), "");
 }
 
 TEST(Convert, YesDeletesNothingAndAJobThatFailsOnItsFirstPictureKeepsTheOldFile)
@@ -285,7 +289,7 @@ TEST(Convert, YesDeletesNothingAndAJobThatFailsOnItsFirstPictureKeepsTheOldFile)
     HWND question = ui.WaitForPopup();
     ASSERT_NE(question, nullptr);
     PressButton(question, IDYES);
-    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).find("No PDF was written.") != std::string::npos; }))
+    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).find("the output file is as it was") != std::string::npos; }))
         << ui.Text(IDC_STATUS);
     ASSERT_TRUE(WaitUntil([&] { return ui.Popups().size() == 1 && BoxText(ui.Popups()[0]) == ui.Text(IDC_STATUS); }));
     PressButton(ui.Popups()[0], IDOK);
@@ -305,7 +309,12 @@ TEST(Convert, AnOutputThatIsOneOfThePicturesIsRefusedWithABoxThatSaysSo)
     ui.AddRows({FixturePath("blue.jpg"), picture});
     SetOutputPath(ui, dir.Path("PHOTO.jpg"));
 
+    // The output exists, so the replace question comes first; the worker's check then refuses.
     ui.Click(IDC_CONVERT);
+    HWND question = ui.WaitForPopup();
+    ASSERT_NE(question, nullptr);
+    PressButton(question, IDYES);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
     HWND box = ui.WaitForPopup();
     ASSERT_NE(box, nullptr);
     EXPECT_NE(BoxText(box).find("is one of the pictures"), std::string::npos) << BoxText(box);
@@ -315,6 +324,47 @@ TEST(Convert, AnOutputThatIsOneOfThePicturesIsRefusedWithABoxThatSaysSo)
     EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_TRUE(CommandButtonsEnabled(ui, true));
     EXPECT_EQ(ReadFileBytes(picture), ReadFileBytes(FixturePath("red.jpg")));
+}
+
+// A viewer holds the old PDF: the box names it before any work, and Retry converts once it is let go.
+TEST(Convert, AnOutputHeldOpenIsToldFirstAndRetryConvertsOnceItIsFree)
+{
+    TempDir dir;
+    std::string output = dir.Path("shown.pdf");
+    WriteFileBytes(output, "the PDF in the viewer");
+    HANDLE viewer = CreateFileA(output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+    DialogThread ui;
+    ui.AddRows({FixturePath("red.jpg"), FixturePath("blue.jpg")});
+    SetOutputPath(ui, output);
+
+    ui.Click(IDC_CONVERT);
+    HWND question = ui.WaitForPopup();
+    ASSERT_NE(question, nullptr);
+    PressButton(question, IDYES);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    HWND box = ui.WaitForPopup();
+    ASSERT_NE(box, nullptr);
+    const std::string said = BoxText(box);
+    EXPECT_NE(said.find("\"" + output + "\" is open in another program"), std::string::npos) << said;
+    EXPECT_NE(said.find("Close it there"), std::string::npos) << said;
+    EXPECT_NE(GetDlgItem(box, IDRETRY), nullptr);
+    EXPECT_NE(GetDlgItem(box, IDCANCEL), nullptr);
+    EXPECT_EQ(ReadFileBytes(output), "the PDF in the viewer");
+    EXPECT_EQ(TemporaryFilesIn(dir), "");
+
+    CloseHandle(viewer);
+    PressButton(box, IDRETRY);
+    HWND done = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        done = ui.Popups().empty() ? nullptr : ui.Popups()[0];
+        return done && done != box && BoxText(done).rfind("Done: ", 0) == 0;
+    }));
+    PressButton(done, IDNO);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ASSERT_TRUE(WaitUntilIdle(ui));
+    EXPECT_EQ(PageCount(output), 2);
+    EXPECT_EQ(ui.RowCount(), 0);
 }
 
 // The last state of a run is handled while the worker waits; a Convert taken then is not lost.

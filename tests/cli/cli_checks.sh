@@ -4,7 +4,8 @@
 # a path past MAX_PATH. Every PDF is checked with qpdf and poppler.
 #
 # Needs: WINEPREFIX and DISPLAY (scripts/with-wine.sh), QB_CLI (quillbay-cli.exe), QB_CTRL_C
-# (ctrl_c_run.exe, which presses Ctrl+C for it) and QB_OUT (a folder).
+# (ctrl_c_run.exe, which presses Ctrl+C for it), QB_HOLD_OPEN (hold_open.exe, which holds a file
+# open as a viewer does) and QB_OUT (a folder).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export QB_EXE=$QB_CLI QB_PROBE=$QB_CLI  # driver.sh's checks want both set; no window is driven here
@@ -59,6 +60,7 @@ done <<'TABLE'
 0|quillbay-cli VERSION|--version
 0|Usage: quillbay-cli -o OUT.pdf|--help
 0|Exit codes:|/?
+0|6  with --skip-bad|--help
 2|no output: give -o OUT.pdf|PICS
 2|no pictures|-o OUT
 2|unknown option "--colour"|-o OUT --colour PICS
@@ -94,12 +96,48 @@ expect_run 0 "" --force --sort --quiet -o "$(w "$out_pdf")" "$(w "$pictures")\\p
 qb_check_pdf "$out_pdf" "${files[1]}" "${files[3]}"
 [ -z "$err$out" ] || qb_fail "--quiet should write nothing on success; it wrote: $out $err"
 
-echo "== a refused picture: named, with the reason, on standard error"
+# The names of the run's temporary files in a folder; none may be left.
+no_temporary() { ! ls "$1" | grep -q '^~quillbay-' || qb_fail "a temporary file was left in $1: $(ls "$1")"; }
+
+echo "== a refused picture: named, with the reason, on standard error; nothing written"
 rm -f "$out_pdf"
 run_cli --quiet -o "$(w "$out_pdf")" "$(w "$pictures")\\picture-1.jpg" "$(w "$QB_OUT/broken.jpg")"
 [ "$rc" = 3 ] || qb_fail "a refused picture ended with $rc, expected 3: $err"
 grep -qF "broken.jpg" <<<"$err" || qb_fail "the refusal does not name the picture: $err"
 [ -z "$out" ] || qb_fail "a refusal belongs on standard error, not output: $out"
+no_file "$out_pdf"
+echo "it said: $err"
+cp "$existing" "$QB_OUT/old.pdf"
+run_cli --force -o "$(w "$QB_OUT/old.pdf")" "$(w "$pictures")\\picture-1.jpg" "$(w "$QB_OUT/broken.jpg")"
+[ "$rc" = 3 ] || qb_fail "a refused picture over an old PDF ended with $rc, expected 3: $err"
+cmp -s "$existing" "$QB_OUT/old.pdf" || qb_fail "a refused run changed the old PDF"
+no_temporary "$QB_OUT"
+
+echo "== --skip-bad: the refused pictures named and left out, the others written, exit code 6"
+head -c "$(( $(stat -c %s "${files[2]}") / 2 ))" "${files[2]}" >"$QB_OUT/cut.jpg"
+expect_run 6 "broken.jpg" --skip-bad -o "$(w "$out_pdf")" "$(w "$pictures")\\picture-1.jpg" \
+  "$(w "$QB_OUT/broken.jpg")" "$(w "$pictures")\\picture-2.jpg" "$(w "$QB_OUT/cut.jpg")"
+grep -qF "cut.jpg\" is damaged or incomplete" <<<"$err" || qb_fail "--skip-bad did not name the cut picture: $err"
+grep -qF "2 pictures left out" <<<"$err" || qb_fail "--skip-bad did not count what it left out: $err"
+qb_check_pdf "$out_pdf" "${files[0]}" "${files[1]}"
+echo "it said: $err"
+
+echo "== the output open in another program: told before any work, exit code 4"
+cp "$out_pdf" "$QB_OUT/shown.pdf"
+rm -f "$QB_OUT/held" "$QB_OUT/release"
+wine "$QB_HOLD_OPEN" "$(w "$QB_OUT/shown.pdf")" "$(w "$QB_OUT/held")" "$(w "$QB_OUT/release")" &
+holder=$!
+for _ in $(seq 200); do [ -e "$QB_OUT/held" ] && break; sleep 0.1; done
+[ -e "$QB_OUT/held" ] || qb_fail "hold_open did not take the file"
+expect_run 4 "is open in another program" --force -o "$(w "$QB_OUT/shown.pdf")" "$(w "$pictures")"
+grep -qF "shown.pdf" <<<"$err" || qb_fail "the output in use is not named: $err"
+! grep -q '^page ' <<<"$err" || qb_fail "pictures were converted before the output was found in use: $err"
+cmp -s "$out_pdf" "$QB_OUT/shown.pdf" || qb_fail "the PDF held open was changed"
+no_temporary "$QB_OUT"
+touch "$QB_OUT/release"
+wait "$holder"
+expect_run 0 "" --force -o "$(w "$QB_OUT/shown.pdf")" "$(w "$pictures")"
+qb_check_pdf "$QB_OUT/shown.pdf" "${files[@]}"
 echo "it said: $err"
 
 echo "== the output is one of the pictures, or cannot be written"

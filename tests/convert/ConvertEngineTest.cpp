@@ -7,6 +7,7 @@
 #include "PdfChecks.h"
 #include "SystemPath.h"
 #include "TempDir.h"
+#include "TemporaryOutput.h"
 #include "WideFiles.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,7 +195,9 @@ TEST(ConvertEngine, PicturesNamedInEveryScriptAndPastMaxPathBecomeTheirPagesInOr
     EXPECT_EQ(QpdfFaults(output), "");
 }
 
-TEST(ConvertEngine, ARefusedPictureEndsTheRunAndThePdfKeepsThePagesBeforeIt)
+// A refusal replaces nothing: a script or a user that finds the output cannot take a partial PDF
+// for a whole one.
+TEST(ConvertEngine, ARefusedPictureEndsTheRunAndWritesNothing)
 {
     TempDir dir;
     const std::string missing = dir.Path("gone.jpg");
@@ -223,30 +227,138 @@ TEST(ConvertEngine, ARefusedPictureEndsTheRunAndThePdfKeepsThePagesBeforeIt)
         EXPECT_EQ(refused.path, c.pictures[static_cast<size_t>(c.refused)]);
         EXPECT_EQ(static_cast<int>(refused.problem), static_cast<int>(c.problem));
         EXPECT_EQ(refused.pagesWritten, static_cast<int>(c.pages.size()));
-        if (c.pages.empty()) {
-            EXPECT_FALSE(FileExists(output)) << "a run without a page made a file";
-        } else {
-            EXPECT_EQ(QpdfFaults(output), "");
-            EXPECT_EQ(PageSizes(output), c.pages);
-        }
+        EXPECT_FALSE(FileExists(output)) << "a refused run made a file";
     }
+    EXPECT_EQ(FolderNames(dir.Path()), Strings{"cut.jpg"}) << "a temporary file was left";
 }
 
-TEST(ConvertEngine, AnOldPdfStaysByteIdenticalWhenTheRunWritesNoPage)
+TEST(ConvertEngine, AnOldPdfStaysByteIdenticalWhenAPictureIsRefused)
 {
     TempDir dir;
     const std::string output = dir.Path("old.pdf");
     const std::string oldBytes = "%PDF-1.3 the user's old file, kept as it was";
     ASSERT_TRUE(WriteFileBytes(output, oldBytes));
+    for (const Strings& pictures : {Strings{kText, kRed}, Strings{kRed, kBlue, kText}}) {
+        Recorder recorder;
+        EXPECT_EQ(RunJob(Job(pictures, output), recorder), ConvertState::Refused);
+        EXPECT_EQ(ReadFileBytes(output), oldBytes);
+        EXPECT_EQ(FolderNames(dir.Path()), Strings{"old.pdf"}) << "a temporary file was left";
+    }
     Recorder recorder;
-    EXPECT_EQ(RunJob(Job({kText, kRed}, output), recorder), ConvertState::Refused);
-    EXPECT_EQ(ReadFileBytes(output), oldBytes);
-    EXPECT_EQ(FolderNames(dir.Path()), Strings{"old.pdf"}) << "a temporary file was left";
 
     // And replaced only once a run has pages.
     EXPECT_EQ(RunJob(Job({kRed}, output), recorder), ConvertState::Done);
     EXPECT_EQ(PageSizes(output), Strings{"40x30"});
     EXPECT_EQ(FolderNames(dir.Path()), Strings{"old.pdf"});
+}
+
+// A job that leaves refused pictures out names each as it goes and writes the others; with none
+// left, it writes nothing.
+TEST(ConvertEngine, RefusedPicturesLeftOutAreNamedAndTheOthersWritten)
+{
+    TempDir dir;
+    const std::string missing = dir.Path("gone.jpg");
+    const std::string output = dir.Path("others.pdf");
+    ConvertJob job = Job({kText, kRed, missing, kBlue, FixturePath("rgb-arithmetic.jpg")}, output);
+    job.leaveOutRefused = true;
+    Recorder recorder;
+    EXPECT_EQ(RunJob(job, recorder), ConvertState::Done);
+    std::vector<std::pair<int, ConvertProblem>> leftOut;
+    for (const ConvertEvent& event : recorder.events)
+        if (event.state == ConvertState::LeftOut) {
+            leftOut.push_back({event.item, event.problem});
+            EXPECT_EQ(event.path, job.paths[static_cast<size_t>(event.item)]);
+        }
+    const std::vector<std::pair<int, ConvertProblem>> expected = {
+        {0, ConvertProblem::NotJpeg}, {2, ConvertProblem::NotFound}, {4, ConvertProblem::NotCarriable}};
+    EXPECT_EQ(leftOut, expected);
+    EXPECT_EQ(recorder.Last().leftOut, 3);
+    EXPECT_EQ(recorder.Last().pagesWritten, 2);
+    EXPECT_EQ(QpdfFaults(output), "");
+    EXPECT_EQ(PageSizes(output), (Strings{"40x30", "20x10"}));
+
+    const std::string nothing = dir.Path("nothing.pdf");
+    ConvertJob allBad = Job({kText, missing}, nothing);
+    allBad.leaveOutRefused = true;
+    Recorder none;
+    EXPECT_EQ(RunJob(allBad, none), ConvertState::Refused);
+    EXPECT_EQ(none.Last().leftOut, 2);
+    EXPECT_FALSE(FileExists(nothing));
+    EXPECT_EQ(FolderNames(dir.Path()), Strings{"others.pdf"});
+}
+
+// Another program's handle on the file, as a viewer showing it keeps one: reading, and letting
+// others read.
+class HeldOpen {
+public:
+    explicit HeldOpen(const std::string& path)
+        : m_handle(OpenFileHandle(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL))
+    {
+    }
+    ~HeldOpen() { Close(); }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool Holds() const { return m_handle != INVALID_HANDLE_VALUE; }
+    void Close()
+    {
+        if (Holds())
+            CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+TEST(ConvertEngine, AnOutputHeldOpenIsToldBeforeAnyWork)
+{
+    TempDir dir;
+    const std::string output = dir.Path("shown.pdf");
+    const std::string oldBytes = "%PDF-1.3 open in a viewer";
+    ASSERT_TRUE(WriteFileBytes(output, oldBytes));
+    HeldOpen viewer(output);
+    ASSERT_TRUE(viewer.Holds());
+    Recorder recorder;
+    EXPECT_EQ(RunJob(Job({kRed}, output), recorder), ConvertState::Failed);
+    EXPECT_EQ(recorder.States(), std::vector<ConvertState>{ConvertState::Failed}) << "work began";
+    EXPECT_EQ(static_cast<int>(recorder.Last().problem), static_cast<int>(ConvertProblem::OutputInUse));
+    EXPECT_EQ(ReadFileBytes(output), oldBytes);
+    EXPECT_EQ(FolderNames(dir.Path()), Strings{"shown.pdf"});
+
+    viewer.Close();
+    EXPECT_EQ(RunJob(Job({kRed}, output), recorder), ConvertState::Done);
+    EXPECT_EQ(PageSizes(output), Strings{"40x30"});
+}
+
+// Opened by a viewer while the run goes on: the finished PDF is kept, whole, for a move once the
+// viewer lets go, and the old file is left as it was meanwhile.
+TEST(ConvertEngine, AnOutputHeldOpenDuringTheRunKeepsTheFinishedPdf)
+{
+    TempDir dir;
+    const std::string output = dir.Path("shown.pdf");
+    const std::string oldBytes = "%PDF-1.3 opened during the run";
+    ASSERT_TRUE(WriteFileBytes(output, oldBytes));
+    std::unique_ptr<HeldOpen> viewer;
+    Recorder recorder;
+    recorder.onEvent = [&](const ConvertEvent& event) {
+        if (event.state == ConvertState::Page && event.item == 0)
+            viewer.reset(new HeldOpen(output));
+    };
+    EXPECT_EQ(RunJob(Job({kRed, kBlue}, output), recorder), ConvertState::Failed);
+    ASSERT_TRUE(viewer && viewer->Holds());
+    const ConvertEvent& end = recorder.Last();
+    EXPECT_EQ(static_cast<int>(end.problem), static_cast<int>(ConvertProblem::OutputInUse));
+    EXPECT_EQ(end.path, output);
+    ASSERT_FALSE(end.keptPath.empty());
+    EXPECT_EQ(QpdfFaults(end.keptPath), "");
+    EXPECT_EQ(PageSizes(end.keptPath), (Strings{"40x30", "20x10"}));
+    EXPECT_EQ(ReadFileBytes(output), oldBytes);
+
+    EXPECT_FALSE(MoveKeptOutput(end.keptPath, output)) << "moved over a file held open";
+    viewer->Close();
+    EXPECT_TRUE(MoveKeptOutput(end.keptPath, output));
+    EXPECT_EQ(PageSizes(output), (Strings{"40x30", "20x10"}));
+    EXPECT_EQ(FolderNames(dir.Path()), Strings{"shown.pdf"});
 }
 
 TEST(ConvertEngine, AnOutputThatIsOneOfThePicturesIsRefusedBeforeAnythingIsTouched)
@@ -420,12 +532,15 @@ TEST(ConvertEngine, AFileReplacedDuringTheRunIsNeverCopiedUnchecked)
         recorder.onEvent = [&](const ConvertEvent& event) {
             if (event.state != ConvertState::Page || event.item != 0)
                 return;
-            HANDLE file = CreateFileA(changing.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                                      nullptr);
+            // Shared as the pool shares it: the change is made even while the pool holds the file.
+            HANDLE file = CreateFileA(changing.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
             FILETIME written;
             GetFileTime(file, nullptr, nullptr, &written);
             DWORD count = 0;
-            WriteFile(file, noise.data(), static_cast<DWORD>(noise.size()), &count, nullptr);
+            EXPECT_TRUE(WriteFile(file, noise.data(), static_cast<DWORD>(noise.size()), &count, nullptr));
+            EXPECT_EQ(count, noise.size());
             SetFileTime(file, nullptr, nullptr, &written);
             CloseHandle(file);
         };

@@ -5,6 +5,7 @@
 #include "HostTools.h"
 
 #include "ExifOrientation.h"
+#include "JpegDecoder.h"
 
 #include <windows.h>
 
@@ -173,6 +174,10 @@ TEST(ExifOrientation, BlocksBuiltByHand)
         {"after other segments", WithSegment(jpeg, Segment(0xE0, "JFIF\0....") + sixBlock), 6},
         {"after an XMP block", WithSegment(jpeg, Segment(0xE1, "http://ns.adobe.com/xap/1.0/") + sixBlock), 6},
         {"fill bytes before it", WithSegment(jpeg, "\xFF\xFF" + sixBlock), 6},
+        {"stray bytes before it", WithSegment(jpeg, "\x12\x34\x56" + sixBlock), 6},
+        {"a stuffed zero and stray bytes before it", WithSegment(jpeg, std::string("\xFF\x00\x12", 3) + sixBlock), 6},
+        {"stray bytes before a segment ahead of it",
+         WithSegment(jpeg, "\x12\x34" + Segment(0xE0, "JFIF\0....") + "\x56" + sixBlock), 6},
         {"the first of two blocks",
          WithSegment(jpeg, sixBlock + ExifSegment(TiffBytes(WithPictureOrientation({{0x0112, 3, 1, 8}})))), 6},
         {"after the scan starts", jpeg.substr(0, jpeg.size() - 2) + sixBlock + "\xFF\xD9", 1},
@@ -182,6 +187,18 @@ TEST(ExifOrientation, BlocksBuiltByHand)
         EXPECT_EQ(OrientationOf(c.bytes), c.expected);
     }
     EXPECT_EQ(ReadExifOrientation(nullptr, 100), 1);
+}
+
+// Stray bytes between header segments cost the picture nothing, so the inspection takes such a file:
+// its orientation must not be lost either.
+TEST(ExifOrientation, StrayBytesTheInspectionAcceptsKeepTheOrientation)
+{
+    const std::string sixBlock = ExifSegment(TiffBytes(WithPictureOrientation({{0x0112, 3, 1, 6}})));
+    const std::string jpeg = WithSegment(PlainJpeg(), "\x01\x02\x03" + sixBlock + "\x04\x05");
+    JpegFacts facts = {};
+    ASSERT_EQ(JpegVerdict::Decoded,
+              InspectJpeg(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), nullptr, &facts));
+    EXPECT_EQ(6, OrientationOf(jpeg));
 }
 
 // Random damage to camera-shaped blocks: bytes changed, bytes removed, the file cut short. Every

@@ -208,6 +208,14 @@ std::vector<Sample> DamagedSamples()
         {"a bad Huffman code", "rgb-optimized.jpg",
          [](std::string* j) { j->replace(InsideFirstScan(*j), 6, std::string("\xFF\x00\xFF\x00\xFF\x00", 6)); },
          Refused(JpegVerdict::Damaged)},
+        // The decoder ended the scan before its data did: it misread it.
+        {"padding after the last scan", "rgb-baseline.jpg",
+         [](std::string* j) { Insert(j, j->size() - 2, std::string(300, '\0')); }, Refused(JpegVerdict::Damaged)},
+        {"padding after the last progressive scan", "rgb-progressive.jpg",
+         [](std::string* j) { Insert(j, j->size() - 2, std::string(300, '\0')); }, Refused(JpegVerdict::Damaged)},
+        {"stray bytes right after a progressive scan", "rgb-progressive.jpg",
+         [](std::string* j) { Insert(j, EndOfScanData(*j, 2), std::string(16, '\x55')); },
+         Refused(JpegVerdict::Damaged)},
         {"stray bytes before a restart marker", "rgb-restart.jpg",
          [](std::string* j) { Insert(j, FindRestart(*j, 2), kStrayBytes); }, Refused(JpegVerdict::Damaged)},
         {"a restart marker out of turn", "rgb-restart.jpg",
@@ -224,12 +232,9 @@ std::vector<Sample> DamagedSamples()
          kRgb96x64},
         {"stray bytes before a table", "rgb-baseline.jpg",
          [](std::string* j) { Insert(j, FindMarker(*j, 0xC4), kStrayBytes); }, kRgb96x64},
-        {"stray bytes between progressive scans", "rgb-progressive.jpg",
-         [](std::string* j) { Insert(j, FindScan(*j, 3), kStrayBytes); }, kRgb96x64},
-        {"padding after the last scan", "rgb-baseline.jpg",
-         [](std::string* j) { Insert(j, j->size() - 2, std::string(300, '\0')); }, kRgb96x64},
-        {"padding after the last progressive scan", "rgb-progressive.jpg",
-         [](std::string* j) { Insert(j, j->size() - 2, std::string(300, '\0')); }, kRgb96x64},
+        {"stray bytes before a table between progressive scans", "rgb-progressive.jpg",
+         [](std::string* j) { Insert(j, EndOfScanData(*j, 2) + SegmentSize(*j, EndOfScanData(*j, 2)), kStrayBytes); },
+         kRgb96x64},
         {"padding after the end marker", "rgb-restart.jpg", [](std::string* j) { j->append(4096, '\0'); },
          kRgb96x64},
         {"CMYK without its Adobe marker", "cmyk-adobe.jpg", RemoveAdobeMarker, kCmykPlain},
@@ -326,38 +331,33 @@ std::string SlowJpeg()
     return CheapScansJpeg(6000, 4000, 190);
 }
 
-TEST(JpegInspection, StopEndsAnInspection)
+// A stop set while the inspection is under way ends it, in a picture of one scan (the rows it
+// skips) as in one of many (the scans decoded before any row comes out). Without the stop each
+// takes a second or more and passes, so a decoder that missed the flag would say Decoded.
+TEST(JpegInspection, StopEndsAnInspectionUnderWay)
 {
     const struct {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"one scan", ReadFileBytes(FixturePath("noise-400x300.jpg"))},
-        {"several scans", ReadFileBytes(FixturePath("rgb-progressive.jpg"))},
-        {"slow", SlowJpeg()},
+        {"one scan, 20000 x 20000", FlatBaselineJpeg(20000, 20000)},
+        {"190 scans", SlowJpeg()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::atomic<bool> stop(true);
         JpegFacts facts = {};
-        EXPECT_STREQ("Stopped", NameOf(Inspect(c.bytes, &facts, &stop)));
+        ASSERT_STREQ("Decoded", NameOf(Inspect(c.bytes, &facts)));
+        std::atomic<bool> stop(false);
+        JpegVerdict verdict = JpegVerdict::Decoded;
+        std::thread inspection([&] {
+            JpegFacts stopped = {};
+            verdict = Inspect(c.bytes, &stopped, &stop);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        stop = true;
+        inspection.join();
+        EXPECT_STREQ("Stopped", NameOf(verdict));
     }
-}
-
-TEST(JpegInspection, StopEndsASlowInspectionUnderWay)
-{
-    const std::string slow = SlowJpeg();
-    std::atomic<bool> stop(false);
-    JpegVerdict verdict = JpegVerdict::Decoded;
-    std::thread inspection([&] {
-        JpegFacts facts = {};
-        verdict = Inspect(slow, &facts, &stop);
-    });
-    // Well inside the second or more the picture takes; the verdict, not the time, is checked.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    stop = true;
-    inspection.join();
-    EXPECT_STREQ("Stopped", NameOf(verdict));
 }
 
 TEST(JpegInspection, SameVerdictsFromSeveralThreadsAtOnce)

@@ -103,6 +103,30 @@ size_t FindRestart(const std::string& jpeg, int n)
     return std::string::npos;
 }
 
+std::vector<size_t> HeaderSegments(const std::string& jpeg)
+{
+    std::vector<size_t> segments;
+    for (size_t i = 2; i + 3 < jpeg.size() && ByteAt(jpeg, i) == 0xFF; i += SegmentSize(jpeg, i)) {
+        segments.push_back(i);
+        if (ByteAt(jpeg, i + 1) == 0xDA)
+            break;
+    }
+    return segments;
+}
+
+size_t EndOfScanData(const std::string& jpeg, int n)
+{
+    const size_t scan = FindScan(jpeg, n);
+    if (scan == std::string::npos)
+        return scan;
+    for (size_t at = scan + SegmentSize(jpeg, scan); at + 1 < jpeg.size(); ++at) {
+        const unsigned char code = ByteAt(jpeg, at + 1);
+        if (ByteAt(jpeg, at) == 0xFF && code != 0x00 && code != 0xFF && (code < 0xD0 || code > 0xD7))
+            return at;
+    }
+    return jpeg.size();
+}
+
 std::string HeaderOnly(const std::string& jpeg)
 {
     const size_t scan = FindScan(jpeg, 1);
@@ -177,4 +201,19 @@ std::string CheapScansJpeg(unsigned width, unsigned height, unsigned scans)
     for (unsigned scan = 1; scan < scans; ++scan)
         jpeg += acScan;
     return jpeg + "\xFF\xD9";
+}
+
+std::string FlatBaselineJpeg(unsigned width, unsigned height)
+{
+    const unsigned blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    std::string jpeg = "\xFF\xD8" + FlatQuantisationTable();
+    jpeg += Segment(0xC0, std::string{8, static_cast<char>(height >> 8), static_cast<char>(height),
+                                      static_cast<char>(width >> 8), static_cast<char>(width), 1, 1, 0x11, 0});
+    // The DC difference 0 and the end of the block, each the one-bit code 0.
+    jpeg += OneCodeHuffmanTable('\x00', '\x00') + OneCodeHuffmanTable('\x10', '\x00');
+    jpeg += Segment(0xDA, std::string{1, 1, 0x00, 0, 63, 0});
+    BitWriter bits;
+    for (unsigned block = 0; block < blocks; ++block)
+        bits.Put(0, 2);
+    return jpeg + bits.Finish() + "\xFF\xD9";
 }

@@ -2,6 +2,7 @@
 // that no encoder writes.
 #pragma once
 #include <string>
+#include <vector>
 
 // A marker segment's size with its two marker bytes.
 size_t SegmentSize(const std::string& jpeg, size_t at);
@@ -15,6 +16,14 @@ size_t FindScan(const std::string& jpeg, int n);
 
 // The offset of the n-th restart marker (from 1) in the entropy-coded data, or npos.
 size_t FindRestart(const std::string& jpeg, int n);
+
+// The offsets of the marker segments from the first after the start-of-image marker up to and with
+// the first scan header.
+std::vector<size_t> HeaderSegments(const std::string& jpeg);
+
+// The offset just past the n-th scan's entropy-coded data (from 1), restart markers included: where
+// the next marker starts. npos when there is no such scan.
+size_t EndOfScanData(const std::string& jpeg, int n);
 
 // The bytes up to the end of the first scan header: a header with no picture data after it.
 std::string HeaderOnly(const std::string& jpeg);
@@ -33,3 +42,7 @@ std::string BareBaselineHeader(unsigned width, unsigned height);
 // A grey progressive picture whose DC scan is followed by scans that each cover every block with
 // end-of-band runs: a few bytes a scan in the file, a whole pass over the blocks for the decoder.
 std::string CheapScansJpeg(unsigned width, unsigned height, unsigned scans);
+
+// A grey baseline picture whose every block is flat: two bits a block in the file, and a whole
+// entropy decode of every block for the inspection.
+std::string FlatBaselineJpeg(unsigned width, unsigned height);
