@@ -364,7 +364,7 @@ TEST(Convert, AnOutputHeldOpenIsToldFirstAndRetryConvertsOnceItIsFree)
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_EQ(PageCount(output), 2);
-    EXPECT_EQ(ui.RowCount(), 0);
+    EXPECT_EQ(ui.RowCount(), 2) << "the list stays for the next run";
 }
 
 // The last state of a run is handled while the worker waits; a Convert taken then is not lost.
