@@ -2,12 +2,10 @@
 // afterwards changes what it converts.
 #pragma once
 #include "PageOptions.h"
+#include "PdfProperties.h"
 
 #include <string>
 #include <vector>
-
-// The most pictures one job may have: what one PDF of ours may hold.
-constexpr int kMaxPicturesPerJob = 2048;
 
 // Paths are 8-bit text in the process's code page, which the manifest makes UTF-8.
 struct ConvertJob {
@@ -19,4 +17,6 @@ struct ConvertJob {
     PageOptions options;
     // A refused picture is left out and the run goes on, instead of ending with nothing written.
     bool leaveOutRefused = false;
+    PdfProperties properties;  // the PDF's title, author, subject and keywords
+    bool bookmarks = false;    // one bookmark per page, named after its picture's file
 };

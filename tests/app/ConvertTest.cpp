@@ -6,6 +6,7 @@
 #include "DialogThread.h"
 #include "FileBytes.h"
 #include "FileDialogDriver.h"
+#include "HeldPipe.h"
 #include "HostTools.h"
 #include "PdfChecks.h"
 #include "TempDir.h"
@@ -426,23 +427,31 @@ TEST(Convert, ClosingTheWindowDuringAJobFinishesThePdfWithThePagesWritten)
     EXPECT_LT(pages, 300);
 }
 
-// The second picture's inspection takes seconds: the close comes inside it, and a run that waited
-// for the inspection would write that page before it ended.
-TEST(Convert, ClosingDuringASlowInspectionEndsTheRunThereWithThePagesWritten)
+// The second picture holds the run: its inspection takes seconds, or its read waits on a pipe nobody
+// writes to, as on a drive that stopped answering. The close comes there, and a run that waited for
+// that picture would write its page before it ended, or never end.
+TEST(Convert, ClosingWhileAPictureHoldsTheRunEndsItThereWithThePagesWritten)
 {
-    TempDir dir;
-    std::string output = dir.Path("closed.pdf");
-    {
-        DialogThread ui;
-        ui.AddRows({FixturePath("red.jpg"), FixturePath("huge-progressive.jpg"), FixturePath("blue.jpg")});
-        SetOutputPath(ui, output);
-        ui.Click(IDC_CONVERT);
-        ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Page 1 of 3: red.jpg"; }))
-            << ui.Text(IDC_STATUS);
-        ui.CloseAndWait();
+    TempDir pipes;
+    HeldPipe silent(pipes.Path("silent.jpg"));
+    ASSERT_TRUE(silent.Held());
+    for (const std::string& holding : {FixturePath("huge-progressive.jpg"), silent.Path()}) {
+        SCOPED_TRACE(holding);
+        TempDir dir;
+        std::string output = dir.Path("closed.pdf");
+        {
+            DialogThread ui;
+            ui.AddRows({FixturePath("red.jpg"), holding, FixturePath("blue.jpg")});
+            SetOutputPath(ui, output);
+            ui.Click(IDC_CONVERT);
+            ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Page 1 of 3: red.jpg"; }))
+                << ui.Text(IDC_STATUS);
+            ui.CloseAndWait();
+            EXPECT_TRUE(ui.Ended());
+        }
+        EXPECT_EQ(PageSizes(output), (std::vector<std::string>{"40x30"}));
+        EXPECT_EQ(TemporaryFilesIn(dir), "");
     }
-    EXPECT_EQ(PageSizes(output), (std::vector<std::string>{"40x30"}));
-    EXPECT_EQ(TemporaryFilesIn(dir), "");
 }
 
 TEST(Convert, TheEndOfTheSessionDuringAJobFinishesItsPdfBeforeTheHandlerReturns)

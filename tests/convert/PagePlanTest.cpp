@@ -62,11 +62,11 @@ TEST(PagePlan, DefaultOptionsGiveTodaysPlainPage)
 {
     for (int orientation : {0, 1, 9}) {
         SCOPED_TRACE(orientation);
-        ExpectSamePlan(PlanPage(800, 600, orientation, PageOptions()), pdf_plain_plan(800, 600));
+        ExpectSamePlan(PlanPage(800, 600, orientation, PageOptions()), PlainPagePlan(800, 600));
     }
     PageOptions off;
     off.applyOrientation = false;
-    ExpectSamePlan(PlanPage(800, 600, 6, off), pdf_plain_plan(800, 600));
+    ExpectSamePlan(PlanPage(800, 600, 6, off), PlainPagePlan(800, 600));
 }
 
 TEST(PagePlan, PageSizes)
