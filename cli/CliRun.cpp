@@ -11,6 +11,7 @@
 #include "CtrlCStop.h"
 #include "ExitCodes.h"
 #include "ProgressReport.h"
+#include "PathParts.h"
 #include "SystemPath.h"
 
 namespace {
@@ -18,8 +19,7 @@ namespace {
 // The output's file name without its .pdf: what a viewer would show for a PDF without a title.
 std::string TitleFromOutput(const std::string& outputPath)
 {
-    const size_t separator = outputPath.find_last_of("\\/:");
-    std::string name = separator == std::string::npos ? outputPath : outputPath.substr(separator + 1);
+    std::string name = SplitPath(outputPath).name;
     if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".pdf") == 0)
         name.erase(name.size() - 4);
     return name;

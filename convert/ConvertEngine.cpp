@@ -8,6 +8,7 @@
 #include "MemoryBudget.h"
 #include "JpegPageImage.h"
 #include "PagePlan.h"
+#include "PathParts.h"
 #include "PdfDocument.h"
 #include "PdfSizeEstimate.h"
 #include "SystemPath.h"
@@ -38,8 +39,7 @@ bool IsFolder(const std::string& path)
 // A bookmark's title: the picture's file name without its extension.
 std::string BookmarkTitle(const std::string& path)
 {
-    const size_t separator = path.find_last_of("\\/");
-    std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    std::string name = SplitPath(path).name;
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
@@ -148,8 +148,9 @@ Ending JobRun::WritePages(CPdfDocument& pdf, const std::atomic<bool>& stop, int 
         }
         const int width = static_cast<int>(picture->facts.width);
         const int height = static_cast<int>(picture->facts.height);
+        const int turn = item < static_cast<int>(m_job.turns.size()) ? m_job.turns[static_cast<size_t>(item)] : 0;
         const PdfPagePlan plan =
-            PlanPage(width, height, ReadExifOrientation(picture->Bytes(), picture->size), m_job.options);
+            PlanPage(width, height, ReadExifOrientation(picture->Bytes(), picture->size), m_job.options, turn);
         const std::string& path = m_job.paths[static_cast<size_t>(item)];
         const std::string bookmark = m_job.bookmarks ? BookmarkTitle(path) : std::string();
         const PdfPageResult added = pdf.AddPage(JpegPageImage(picture->facts, picture->Bytes(), picture->size), plan,

@@ -10,6 +10,9 @@
 // Paths are 8-bit text in the process's code page, which the manifest makes UTF-8.
 struct ConvertJob {
     std::vector<std::string> paths;  // the pictures, in page order
+    // How far the user turned each picture, in quarter turns clockwise, on top of its camera's
+    // orientation; missing entries are 0.
+    std::vector<int> turns;
     std::string outputPath;
     PageOptions options;
     // A refused picture is left out and the run goes on, instead of ending with nothing written.
