@@ -40,8 +40,10 @@ report_batch scans-multi "${#files[@]}" "$(stat -c %s "$multi")"
 check_scans scans-multi
 
 echo
-files_ratio=$(ratio "$(of scans q_med)" "$(of scans img_med)")
-multi_ratio=$(ratio "$(of scans-multi q_med)" "$(of scans-multi img_med)")
-echo "scans quillbay/img2pdf: one file a page $files_ratio, one multi-page file $multi_ratio (medians)"
+# Whole processes, Wine's start included, as a user runs either: img2pdf copies the strips, quillbay
+# decodes each page in full before it copies it.
+files_ratio=$(ratio "$(of scans qp_med)" "$(of scans img_med)")
+multi_ratio=$(ratio "$(of scans-multi qp_med)" "$(of scans-multi img_med)")
+echo "scans quillbay/img2pdf, whole processes: one file a page $files_ratio, one multi-page file $multi_ratio (medians)"
 # The closing line is the worse of the two.
 echo "ratio tiff quillbay/img2pdf $(awk -v a="$files_ratio" -v b="$multi_ratio" 'BEGIN { print (a > b ? a : b) }')"

@@ -2,7 +2,8 @@
 # Runs every benchmark: the JPEG inspection against a full-size decode, and the whole conversion of a
 # 200-photo batch and of 40 of its photos made progressive, beside img2pdf and the read limit, and
 # the whole quillbay-cli process on the batch,
-# and the peak memory of a 20,000-page PDF. Prints figures and ratios; fails only on errors.
+# and the peak memory of a 20,000-page PDF; then 50 scanned pages as Group 4 TIFF, one file each and
+# one multi-page file (bench/measure_scans.sh). Prints figures and ratios; fails only on errors.
 #
 #   bench/run.sh [RUNS]     RUNS: timed runs of each side of the whole conversion (default 5)
 #
