@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_NOTIFY(RLN_ROWSCHANGED, IDC_FILE_LIST, OnListRowsChanged)
     ON_MESSAGE(WM_REFRESH_COMMANDS, OnRefreshCommands)
     ON_MESSAGE(WM_CONVERT_EVENT, OnConvertEvent)
+    ON_MESSAGE(WM_COPYDATA, OnCopyData)
 END_MESSAGE_MAP()
 
 // LoadIcon gives the standard large size and a shared icon that nobody destroys.
