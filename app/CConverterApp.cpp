@@ -33,8 +33,9 @@ BEGIN_MESSAGE_MAP(CConverterApp, CWinApp)
     ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
-// No name: the title of every message box is the executable's base name.
-CConverterApp::CConverterApp() : CWinApp(nullptr) {}
+// The title of every message box: the program's name as its window shows it, whatever the
+// executable is called.
+CConverterApp::CConverterApp() : CWinApp("Quillbay") {}
 
 CConverterApp::~CConverterApp() = default;
 

@@ -1,55 +1,26 @@
-// The list of pictures: name, folder and size columns over the rows' paths, and the empty list's hint.
+// The list of pictures over its model: each row's texts and thumbnail asked for as the list draws,
+// the refused rows marked, and the empty list's hint.
 #include "CFileListCtrl.h"
 
 #include "ByteSizeText.h"
 #include "CClientDC.h"
 #include "SystemPath.h"
 
-#include <limits>
+#include <algorithm>
 
 namespace {
 
-enum Column { kNameColumn, kFolderColumn, kSizeColumn };
-
-// Item data of a row whose size could not be read.
-const LPARAM kUnknownSize = -1;
 // Room for the widest size the column shows, and the list's own padding around a text.
 const char kWidestSize[] = "999.9 MB";
+const char kWidestTurn[] = "Upside down";
+const char kWidestCheck[] = "Not a picture the PDF can carry";
 const int kColumnPadding = 16;
+const COLORREF kRefusedColour = RGB(192, 0, 0);
 
-// The folder keeps its separator only where it is a root (C:\), so that the join is exact.
-void SplitPath(const std::string& path, std::string* pFolder, std::string* pName)
+const char* TurnText(int turn)
 {
-    size_t separator = path.find_last_of("\\/");
-    if (separator == std::string::npos) {
-        pFolder->clear();
-        *pName = path;
-        return;
-    }
-    *pFolder = path.substr(0, separator);
-    if (pFolder->empty() || pFolder->back() == ':')
-        *pFolder = path.substr(0, separator + 1);
-    *pName = path.substr(separator + 1);
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty())
-        return name;
-    if (folder.back() == '\\' || folder.back() == '/')
-        return folder + name;
-    return folder + "\\" + name;
-}
-
-LPARAM SizeOfFile(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(SystemPath(path.c_str()).c_str(), GetFileExInfoStandard, &data))
-        return kUnknownSize;
-    unsigned long long size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    // The 32-bit build's item data holds up to 2 GB, far beyond any picture a page takes.
-    const LPARAM largest = std::numeric_limits<LPARAM>::max();
-    return size > static_cast<unsigned long long>(largest) ? largest : static_cast<LPARAM>(size);
+    static const char* const kTexts[] = {"", "Right", "Upside down", "Left"};
+    return kTexts[turn & 3];
 }
 
 }  // namespace
@@ -57,15 +28,30 @@ LPARAM SizeOfFile(const std::string& path)
 BEGIN_MESSAGE_MAP(CFileListCtrl, CReorderListCtrl)
     ON_MESSAGE(WM_PAINT, OnPaint)
     ON_MESSAGE(WM_SIZE, OnSize)
+    ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
+    ON_NOTIFY_REFLECT(LVN_GETINFOTIP, OnGetInfoTip)
+    ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
 END_MESSAGE_MAP()
 
-void CFileListCtrl::SetUpColumns()
+void CFileListCtrl::SetUp(const PictureList* pModel)
 {
-    SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    m_pModel = pModel;
+    SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER,
+                LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
     InsertColumn(kNameColumn, "Name", LVCFMT_LEFT, 100);
     InsertColumn(kFolderColumn, "Folder", LVCFMT_LEFT, 100);
     InsertColumn(kSizeColumn, "Size", LVCFMT_RIGHT, 60);
+    InsertColumn(kTurnColumn, "Turn", LVCFMT_LEFT, 60);
+    InsertColumn(kCheckColumn, "Check", LVCFMT_LEFT, 60);
     FitColumns();
+}
+
+void CFileListCtrl::SetView(ListView view)
+{
+    m_view = view;
+    ModifyStyle(LVS_TYPEMASK, view == ListView::Pictures ? LVS_ICON : LVS_REPORT);
+    SendMessage(LVM_ARRANGE, LVA_DEFAULT);
+    Invalidate();
 }
 
 void CFileListCtrl::FitColumns()
@@ -73,12 +59,19 @@ void CFileListCtrl::FitColumns()
     RECT client = {};
     GetClientRect(&client);
     const int width = client.right - client.left;
-    const int sizeWidth = static_cast<int>(SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(kWidestSize))) +
-                          kColumnPadding;
-    const int nameWidth = (width - sizeWidth) / 2;
+    auto textWidth = [this](const char* text) {
+        return static_cast<int>(SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text))) + kColumnPadding;
+    };
+    const int sizeWidth = textWidth(kWidestSize);
+    const int turnWidth = textWidth(kWidestTurn);
+    const int checkWidth = textWidth(kWidestCheck);
+    const int rest = std::max(0, width - sizeWidth - turnWidth - checkWidth);
+    const int nameWidth = rest / 2;
     SendMessage(LVM_SETCOLUMNWIDTH, kNameColumn, MAKELPARAM(nameWidth, 0));
-    SendMessage(LVM_SETCOLUMNWIDTH, kFolderColumn, MAKELPARAM(width - sizeWidth - nameWidth, 0));
+    SendMessage(LVM_SETCOLUMNWIDTH, kFolderColumn, MAKELPARAM(rest - nameWidth, 0));
     SendMessage(LVM_SETCOLUMNWIDTH, kSizeColumn, MAKELPARAM(sizeWidth, 0));
+    SendMessage(LVM_SETCOLUMNWIDTH, kTurnColumn, MAKELPARAM(turnWidth, 0));
+    SendMessage(LVM_SETCOLUMNWIDTH, kCheckColumn, MAKELPARAM(checkWidth, 0));
 }
 
 void CFileListCtrl::SetEmptyText(LPCTSTR pszText)
@@ -87,58 +80,86 @@ void CFileListCtrl::SetEmptyText(LPCTSTR pszText)
     Invalidate();
 }
 
-int CFileListCtrl::AddFile(const std::string& path)
+void CFileListCtrl::ShowModel(const std::vector<int>& selected)
 {
-    std::string folder, name;
-    SplitPath(path, &folder, &name);
-    const LPARAM size = SizeOfFile(path);
-
-    LVITEM item = {};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.iItem = GetItemCount();
-    item.pszText = const_cast<LPSTR>(name.c_str());
-    item.lParam = size;
-    int row = InsertItem(&item);
-    if (row < 0)
-        return row;
-    SetItemText(row, kFolderColumn, folder.c_str());
-    SetItemText(row, kSizeColumn, size == kUnknownSize ? "" : ByteSizeText(static_cast<unsigned long long>(size)).c_str());
-    return row;
+    ShowRows(m_pModel ? m_pModel->Count() : 0, selected);
 }
 
-std::string CFileListCtrl::GetPath(int nRow) const
+void CFileListCtrl::RedrawPicture(PictureId id)
 {
-    return JoinPath(static_cast<LPCTSTR>(GetItemText(nRow, kFolderColumn)),
-                    static_cast<LPCTSTR>(GetItemText(nRow, kNameColumn)));
-}
-
-std::vector<std::string> CFileListCtrl::GetPaths() const
-{
-    std::vector<std::string> paths;
-    const int count = GetItemCount();
-    paths.reserve(static_cast<size_t>(count));
-    for (int row = 0; row < count; ++row)
-        paths.push_back(GetPath(row));
-    return paths;
-}
-
-unsigned long long CFileListCtrl::GetTotalBytes() const
-{
-    unsigned long long total = 0;
-    const int count = GetItemCount();
-    for (int row = 0; row < count; ++row) {
-        LVITEM item = {};
-        item.mask = LVIF_PARAM;
-        item.iItem = row;
-        if (GetItem(&item) && item.lParam != kUnknownSize)
-            total += static_cast<unsigned long long>(item.lParam);
+    if (!m_pModel)
+        return;
+    for (int row = 0; row < m_pModel->Count(); ++row) {
+        if (m_pModel->Row(row).id == id)
+            SendMessage(LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
     }
-    return total;
+}
+
+std::string CFileListCtrl::CellText(int nRow, int nColumn) const
+{
+    if (!m_pModel || nRow < 0 || nRow >= m_pModel->Count())
+        return "";
+    const PictureInfo& info = m_pModel->Info(nRow);
+    switch (nColumn) {
+    case kNameColumn:
+        return info.name;
+    case kFolderColumn:
+        return info.folder;
+    case kSizeColumn:
+        return info.sizeKnown ? ByteSizeText(info.size) : "";
+    case kTurnColumn:
+        return TurnText(m_pModel->Row(nRow).turn);
+    case kCheckColumn:
+        return info.check == PictureCheck::Fine ? "OK" : info.check == PictureCheck::Refused ? info.reason : "";
+    default:
+        return "";
+    }
+}
+
+void CFileListCtrl::OnGetDispInfo(NMHDR* pNotify, LRESULT* pResult)
+{
+    *pResult = 0;
+    LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(pNotify)->item;
+    if (item.mask & LVIF_TEXT) {
+        // The list takes the text from our buffer, whatever its length, before it asks again.
+        m_cellText = CellText(item.iItem, item.iSubItem);
+        item.pszText = const_cast<LPSTR>(m_cellText.c_str());
+    }
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = I_IMAGENONE;
+}
+
+void CFileListCtrl::OnGetInfoTip(NMHDR* pNotify, LRESULT* pResult)
+{
+    *pResult = 0;
+    auto* tip = reinterpret_cast<NMLVGETINFOTIPA*>(pNotify);
+    if (!m_pModel || tip->iItem < 0 || tip->iItem >= m_pModel->Count() || tip->cchTextMax <= 0)
+        return;
+    const PictureInfo& info = m_pModel->Info(tip->iItem);
+    std::string text = info.path;
+    if (info.check == PictureCheck::Refused)
+        text = info.name + ": " + info.reason;
+    lstrcpynA(tip->pszText, text.c_str(), tip->cchTextMax);
+}
+
+void CFileListCtrl::OnCustomDraw(NMHDR* pNotify, LRESULT* pResult)
+{
+    auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(pNotify);
+    *pResult = CDRF_DODEFAULT;
+    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+        *pResult = CDRF_NOTIFYITEMDRAW;
+    } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && m_pModel) {
+        const int row = static_cast<int>(draw->nmcd.dwItemSpec);
+        if (row >= 0 && row < m_pModel->Count() && m_pModel->Info(row).check == PictureCheck::Refused) {
+            draw->clrText = kRefusedColour;
+            *pResult = CDRF_NEWFONT;
+        }
+    }
 }
 
 void CFileListCtrl::OnPaint()
 {
-    Default();
+    CReorderListCtrl::OnPaint();
     if (GetItemCount() == 0 && !m_emptyText.empty())
         DrawEmptyText();
 }
@@ -147,7 +168,7 @@ void CFileListCtrl::DrawEmptyText()
 {
     RECT area = {};
     GetClientRect(&area);
-    if (HWND header = GetHeaderCtrl()) {
+    if (HWND header = GetHeaderCtrl(); header && m_view == ListView::Details) {
         RECT headerRect = {};
         ::GetWindowRect(header, &headerRect);
         area.top += headerRect.bottom - headerRect.top;
@@ -167,6 +188,6 @@ void CFileListCtrl::DrawEmptyText()
 void CFileListCtrl::OnSize(UINT, LPARAM)
 {
     Default();
-    if (GetHeaderCtrl() && Header_GetItemCount(GetHeaderCtrl()) == 3)
+    if (GetHeaderCtrl() && Header_GetItemCount(GetHeaderCtrl()) == kColumnCount)
         FitColumns();
 }

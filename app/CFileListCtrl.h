@@ -1,34 +1,47 @@
-// The list of pictures: one row per file with its name first, then its folder and its size. The
-// whole path is what a row stands for; rows are dragged, moved and removed as CReorderListCtrl lets.
+// The list of pictures as the window shows it: a view over the PictureList (owner data), in Details
+// (name, folder, size, turn and check columns) or Pictures (large thumbnails, names under them).
+// Rows the engine would refuse are drawn in red, with the reason as their tooltip.
 #pragma once
+#include "PictureList.h"
 #include "ReorderListCtrl.h"
+#include "WindowState.h"
 
 #include <string>
-#include <vector>
 
 class CFileListCtrl : public CReorderListCtrl {
 public:
-    // The three columns; once the control is attached and has its font.
-    void SetUpColumns();
-    // Name and Folder share what Size leaves of the width, so that no horizontal bar is needed.
+    // Once the control is attached and has its font; the model outlives the control's window.
+    void SetUp(const PictureList* pModel);
+    void SetView(ListView view);
+    ListView GetView() const { return m_view; }
+    // Name and Folder share what the other columns leave of the width, so that no horizontal bar
+    // is needed.
     void FitColumns();
     // Drawn in the middle of the list while it has no rows.
     void SetEmptyText(LPCTSTR pszText);
+    // After the model changed, with the rows to select.
+    void ShowModel(const std::vector<int>& selected);
+    // Redraws the rows of these pictures (a verdict or a thumbnail came).
+    void RedrawPicture(PictureId id);
 
-    // Appends a row for the file, reading its size now. Call FitColumns after a batch.
-    int AddFile(const std::string& path);
-    std::string GetPath(int nRow) const;
-    std::vector<std::string> GetPaths() const;
-    // The sizes read when the files were added; a file whose size could not be read counts 0.
-    unsigned long long GetTotalBytes() const;
+    // The texts of a row's cell, as the list shows them.
+    std::string CellText(int nRow, int nColumn) const;
+
+    enum Column { kNameColumn, kFolderColumn, kSizeColumn, kTurnColumn, kCheckColumn, kColumnCount };
 
 protected:
     void OnPaint();
     void OnSize(UINT nType, LPARAM lParam);
+    void OnGetDispInfo(NMHDR* pNotify, LRESULT* pResult);
+    void OnGetInfoTip(NMHDR* pNotify, LRESULT* pResult);
+    void OnCustomDraw(NMHDR* pNotify, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
     void DrawEmptyText();
 
+    const PictureList* m_pModel = nullptr;
+    ListView m_view = ListView::Details;
     std::wstring m_emptyText;
+    std::string m_cellText;  // what the last LVN_GETDISPINFO pointed the list at
 };

@@ -27,16 +27,27 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_BN_CLICKED(IDC_CONVERT, OnConvert)
     ON_BN_CLICKED(IDC_SAVE_PDF, OnSaveToPdf)
     ON_BN_CLICKED(IDC_PAGE_OPTIONS, OnPageOptions)
-    ON_BN_CLICKED(IDC_DELETE_ALL, OnDeleteAll)
+    ON_BN_CLICKED(IDC_REMOVE_ALL, OnRemoveAll)
     ON_BN_CLICKED(IDC_SORT_FILES, OnSortFiles)
     ON_BN_CLICKED(IDC_REMOVE, OnRemove)
     ON_BN_CLICKED(IDC_MOVE_UP, OnMoveUp)
     ON_BN_CLICKED(IDC_MOVE_DOWN, OnMoveDown)
+    ON_BN_CLICKED(IDC_ROTATE_LEFT, OnRotateLeft)
+    ON_BN_CLICKED(IDC_ROTATE_RIGHT, OnRotateRight)
+    ON_BN_CLICKED(IDC_VIEW, OnView)
     ON_COMMAND(IDM_MOVE_TO_TOP, OnMoveToTop)
     ON_COMMAND(IDM_MOVE_TO_BOTTOM, OnMoveToBottom)
     ON_COMMAND(IDM_SELECT_ALL, OnSelectAll)
+    ON_COMMAND(IDM_UNDO, OnUndo)
+    ON_COMMAND(IDM_REDO, OnRedo)
+    ON_COMMAND(IDM_OPEN, OnOpen)
+    ON_COMMAND(IDM_VIEW_DETAILS, OnViewDetails)
+    ON_COMMAND(IDM_VIEW_PICTURES, OnViewPictures)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_FILE_LIST, OnListItemChanged)
-    ON_NOTIFY(RLN_ROWSCHANGED, IDC_FILE_LIST, OnListRowsChanged)
+    ON_NOTIFY(LVN_ODSTATECHANGED, IDC_FILE_LIST, OnListItemChanged)
+    ON_NOTIFY(RLN_EDIT, IDC_FILE_LIST, OnListEdit)
+    ON_NOTIFY(LVN_COLUMNCLICK, IDC_FILE_LIST, OnListColumnClick)
+    ON_NOTIFY(LVN_ITEMACTIVATE, IDC_FILE_LIST, OnListActivate)
     ON_MESSAGE(WM_REFRESH_COMMANDS, OnRefreshCommands)
     ON_MESSAGE(WM_CONVERT_EVENT, OnConvertEvent)
     ON_MESSAGE(WM_COPYDATA, OnCopyData)
@@ -47,7 +58,6 @@ CMainDlg::CMainDlg(CWnd* pParent)
     : CDialog(IDD_MAIN, pParent),
       m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
       m_minimumSize{0, 0},
-      m_bCommandsEnabled(TRUE),
       m_bRefreshPosted(FALSE),
       m_bSessionEnding(FALSE)
 {
@@ -87,10 +97,12 @@ BOOL CMainDlg::OnInitDialog()
     m_progress.SetWindowText("");
     // The controls that show names take the system's interface font: the template's bitmap font has
     // Western letters only, and the system links other scripts' fonts behind this one.
-    for (int id : {IDC_FILE_LIST, IDC_OUTPUT_PATH, IDC_STATUS})
+    for (int id : {IDC_FILE_LIST, IDC_OUTPUT_PATH, IDC_STATUS, IDC_PAGE_CHOICE})
         ::SendDlgItemMessageA(m_hWnd, id, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-    m_list.SetUpColumns();
-    m_list.SetEmptyText("To start, add JPEG files with Add Files, or drop pictures or a folder of them here.");
+    m_list.SetUp(&m_pictures);
+    m_list.SetEmptyText("To start, add pictures with Add Files, or drop pictures or a folder of them here.");
+    SetView(m_settings.listView);
+    m_keys.Install(m_hWnd, ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAIN_KEYS)));
 
     m_worker.SetWindow(m_hWnd);
     m_worker.StartThread();
@@ -98,12 +110,12 @@ BOOL CMainDlg::OnInitDialog()
     SetUpLayout();
     RestoreWindowPlace();
     AddGivenPaths(m_startPaths, m_startUnnamed);
-    ShowListStatus();
     // Said once, in place of the list's count, unless what was given is told there: no box to close
     // before the first use.
     if (::GetACP() != CP_UTF8 && m_strAddNote.empty())
-        SetDlgItemText(IDC_STATUS, kOldCodePageNotice);
-    UpdateCommands();
+        SetRunText(kOldCodePageNotice);
+    ShowStatus();
+    UpdateWindowState();
     return TRUE;
 }
 
@@ -115,15 +127,16 @@ void CMainDlg::SetUpLayout()
 
     using L = CDynamicLayout;
     m_layout.Start(m_hWnd);
-    for (int id : {IDC_ADD_FILES, IDC_REMOVE, IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_SAVE_PDF})
+    for (int id : {IDC_ADD_FILES, IDC_REMOVE, IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_ROTATE_LEFT, IDC_ROTATE_RIGHT, IDC_SAVE_PDF})
         m_layout.Add(id, L::kLeft | L::kTop);
-    for (int id : {IDC_SORT_FILES, IDC_DELETE_ALL})
+    for (int id : {IDC_VIEW, IDC_SORT_FILES, IDC_REMOVE_ALL})
         m_layout.Add(id, L::kRight | L::kTop);
     m_layout.Add(IDC_OUTPUT_PATH, L::kLeft | L::kRight | L::kTop);
     m_layout.Add(IDC_FILE_LIST, L::kLeft | L::kRight | L::kTop | L::kBottom);
     for (int id : {IDC_PROGRESS, IDC_STATUS})
         m_layout.Add(id, L::kLeft | L::kRight | L::kBottom);
     m_layout.Add(IDC_PAGE_OPTIONS, L::kLeft | L::kBottom);
+    m_layout.Add(IDC_PAGE_CHOICE, L::kLeft | L::kBottom);
     m_layout.Add(IDC_CONVERT, L::kRight | L::kBottom);
 }
 
@@ -184,6 +197,7 @@ void CMainDlg::CloseWindow()
     RememberWindowPlace();
     if (!m_strSettingsPath.empty())
         SaveSettings(m_settings, m_strSettingsPath);
+    m_keys.Remove();
     EndDialog(IDOK);
 }
 

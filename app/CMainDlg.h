@@ -1,12 +1,15 @@
-// The main dialog, the program's only window: the file list, the output choice, Convert and Stop,
-// and the wiring of the list, the progress bar and the conversion worker.
+// The main dialog, the program's only window: the pictures (a model shown by the list), the output
+// choice, Convert and Stop, and the wiring of the list, the progress bar and the conversion worker.
 #pragma once
 #include "CDialog.h"
 #include "CDynamicLayout.h"
 #include "CFileListCtrl.h"
 #include "ConvertWorker.h"
+#include "DialogKeys.h"
 #include "PercentProgressCtrl.h"
+#include "PictureList.h"
 #include "Settings.h"
+#include "WindowState.h"
 
 #include <string>
 #include <vector>
@@ -17,18 +20,19 @@ public:
     // Ends the worker's thread first, so that nothing of the worker outlasts the dialog's members.
     ~CMainDlg() override;
 
-    // 1 when the text from the last dot of the whole name is ".jpg" or ".jpeg", in any case.
+    // 1 when the text from the last dot of the whole name is a picture's extension the list takes,
+    // in any case.
     static BOOL IsJpegFileName(LPCTSTR pszName);
     // Tells the user that the Open or Save dialog (pszDialog) failed, with its error and what that
     // means (pszConsequence); nothing for success or Cancel.
     static void ReportFileDialogFailure(HRESULT hrError, LPCTSTR pszDialog, LPCTSTR pszConsequence);
-    // Add Files, Save to PDF, Sort Files, Delete All and the list's editing; Convert stays as it is.
-    void EnableCommandButtons(BOOL bEnable);
-    // Files and folders given to the program (its command line, a drop): JPEG files are appended in
-    // the order given, a folder's JPEG files in Explorer's order. What was passed over is said in the
-    // status line.
+    // Files and folders given to the program (its command line, a drop): pictures go in at nAt (-1:
+    // the end) in the order given, a folder's pictures in Explorer's order. What was passed over, or
+    // was in the list already, is said in the status line.
     // unnamed: how many more were given whose names this system cannot hold, told with the rest.
-    void AddGivenPaths(const std::vector<std::string>& paths, int unnamed = 0);
+    void AddGivenPaths(const std::vector<std::string>& paths, int unnamed = 0, int nAt = -1);
+    // Adds pictures to the list at nAt (-1: the end) as one step of undo, reading their sizes now.
+    void AddPictures(const std::vector<std::string>& paths, int nAt = -1);
 
     // Set before DoModal: where the settings are kept (empty: nowhere), and the paths the program was
     // started with.
@@ -36,13 +40,11 @@ public:
     std::vector<std::string> m_startPaths;
     int m_startUnnamed = 0;
 
-    // The dialog's own view of a run, kept from the worker's stream of states alone.
-    enum class RunState { Idle, Running, Stopping };
-
     // Members in this order: constructed in it, destroyed in the reverse.
     CConvertWorker m_worker;
+    PictureList m_pictures;  // the pictures in page order: the list only shows them
     CPercentProgressCtrl m_progress;
-    CFileListCtrl m_list;  // its rows are the input pictures, in page order
+    CFileListCtrl m_list;
     HICON m_hIcon;         // the program's icon; shared, never destroyed
     Settings m_settings;   // read when the window opens, written when it closes
     RunState m_runState = RunState::Idle;
@@ -67,17 +69,27 @@ protected:
     void OnConvert();
     void OnSaveToPdf();
     void OnPageOptions();
-    void OnDeleteAll();
+    void OnRemoveAll();
     void OnSortFiles();
     void OnRemove();
     void OnMoveUp();
     void OnMoveDown();
     void OnMoveToTop();
     void OnMoveToBottom();
+    void OnRotateLeft();
+    void OnRotateRight();
+    void OnUndo();
+    void OnRedo();
     void OnSelectAll();
+    void OnOpen();
+    void OnView();
+    void OnViewDetails();
+    void OnViewPictures();
     LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
     void OnListItemChanged(NMHDR* pNotify, LRESULT* pResult);
-    void OnListRowsChanged(NMHDR* pNotify, LRESULT* pResult);
+    void OnListEdit(NMHDR* pNotify, LRESULT* pResult);
+    void OnListColumnClick(NMHDR* pNotify, LRESULT* pResult);
+    void OnListActivate(NMHDR* pNotify, LRESULT* pResult);
     LRESULT OnRefreshCommands(WPARAM wParam, LPARAM lParam);
     LRESULT OnConvertEvent(WPARAM wParam, LPARAM lParam);
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
@@ -93,37 +105,47 @@ private:
     void CloseWindow();
     // Until the running job has ended, answering only the worker's reports.
     void WaitForRunToEnd();
-    // The buttons and the list's editing, from the run and the list's rows and selection.
-    void UpdateCommands();
-    // Asks for UpdateCommands once the present burst of list notifications is over.
-    void RefreshCommandsSoon();
-    // The count and size of the pictures, and what the last addition passed over.
-    void ShowListStatus();
-    void ListRowsChanged();
 
+    // After every edit of the model: the list shows it with these rows selected, the status line
+    // and the commands follow. An edit ends what a finished run's status line said.
+    void ModelChanged(const std::vector<int>& selected);
+    // Every control's enabled state and text, from the model, the selection and the run (one place).
+    void UpdateWindowState();
+    // Asks for UpdateWindowState once the present burst of list notifications is over.
+    void RefreshCommandsSoon();
+    // The status line's one writer: a run's text while there is one, else the list's.
+    void ShowStatus();
+    void SetRunText(const std::string& text);
+    void SetView(ListView view);
+    void SortBy(SortKey key, bool descending);
+    void Turn(int quarterTurns);
+
+    CDialogKeys m_keys;
     CDynamicLayout m_layout;
     SIZE m_minimumSize;             // the window's size from its template: it never gets smaller
-    BOOL m_bCommandsEnabled;        // FALSE while a job runs
     BOOL m_bRefreshPosted;
     BOOL m_bSessionEnding;          // no box may wait for an answer then
     std::string m_strAddNote;       // what the last addition passed over, for the status line
+    std::string m_strRunText;       // what the last run said, until the list is next edited
+    int m_sortColumn = -1;          // the column the list was last sorted by from its header
+    bool m_sortDescending = false;
 
-    // The job as the list and the output box stand now.
+    // The job as the model and the output box stand now.
     ConvertJob JobFromWindow() const;
-    // The Convert button's label and the other buttons, from m_runState.
-    void ShowRunState();
+    // Asks where to save when no output is chosen yet; false when the user cancelled.
+    bool ChooseOutput();
+    // The rows marked as refused, named in one box: true to convert the others.
+    bool ConfirmRefusedRows(ConvertJob* pJob);
     void EndRun(const ConvertEvent& event);
     // Selects the refused picture's row, scrolls it into view and gives the list the keyboard.
     void ShowRefusedRow(int nRow);
     // The success box, with the information icon; Yes opens the PDF in the user's viewer.
     void OfferToOpen(const std::string& doneText, const std::string& pdfPath);
-    // Takes the job's pictures out of the list once they are all in the PDF; rows added during the
-    // run stay.
-    void RemoveConvertedRows(const ConvertJob& job);
     // Hands the job to the worker and shows the run's face.
     void StartRun(const ConvertJob& job);
     // The output was held open by another program (CMainDlgOutputInUse.cpp).
     void ResolveOutputInUse(const ConvertEvent& event, const ConvertJob& job);
 
-    ConvertJob m_runningJob;  // what the run in progress was given
+    ConvertJob m_runningJob;        // what the run in progress was given
+    std::vector<int> m_runningRows; // the row of each of its pictures
 };

@@ -1,4 +1,4 @@
-// The output choice, the page options, and Convert and Stop: the job taken from the window.
+// The output choice, the page options, and Convert and Stop: the job taken from the model.
 #include "CMainDlg.h"
 
 #include "AppMessageBox.h"
@@ -9,27 +9,59 @@
 #include "NameTexts.h"
 #include "resource.h"
 
-void CMainDlg::OnSaveToPdf()
+namespace {
+
+const char kPdfFilter[] = "PDF documents (*.pdf)|*.pdf|All files (*.*)|*.*||";
+
+// "Holiday.pdf" for pictures in C:\Photos\Holiday; a root or no folder gives "Pictures.pdf".
+std::string NameFromFolder(const std::string& folder)
 {
-    // The last output's folder and name; "output.pdf" in the dialog's own choice of folder at first.
+    std::string last = folder;
+    while (!last.empty() && (last.back() == '\\' || last.back() == '/'))
+        last.pop_back();
+    const size_t separator = last.find_last_of("\\/");
+    last = separator == std::string::npos ? last : last.substr(separator + 1);
+    if (last.empty() || last.back() == ':')
+        return "Pictures.pdf";
+    return last + ".pdf";
+}
+
+}  // namespace
+
+bool CMainDlg::ChooseOutput()
+{
+    // The last output's folder and name; with none yet, the first picture's folder and a name
+    // taken from it.
     const std::string& last = m_settings.outputPath;
     const size_t separator = last.find_last_of("\\/");
-    const std::string folder = separator == std::string::npos ? std::string() : last.substr(0, separator);
-    const std::string name = separator == std::string::npos ? std::string("output.pdf") : last.substr(separator + 1);
+    std::string folder = separator == std::string::npos ? std::string() : last.substr(0, separator);
+    std::string name = separator == std::string::npos ? std::string() : last.substr(separator + 1);
+    if (last.empty() && m_pictures.Count() > 0) {
+        folder = m_pictures.Info(0).folder;
+        name = NameFromFolder(folder);
+    }
+    if (name.empty())
+        name = "Pictures.pdf";
 
     CFileDialogEx dialog(FALSE, "pdf", name.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                         "PDF file (*.PDF)|*.pdf||", this);
+                         kPdfFilter, this);
     dialog.SetInitialFolder(folder.c_str());
     if (dialog.DoModal() != IDOK) {
         ReportFileDialogFailure(dialog.GetError(), "Save", "The output file is unchanged.");
-        return;
+        return false;
     }
     if (!dialog.GetUnusableNames().empty()) {
         AfxMessageBox(UnusableNamesMessage(L"The output file was not set", dialog.GetUnusableNames()).c_str());
-        return;
+        return false;
     }
     m_settings.outputPath = static_cast<LPCTSTR>(dialog.GetPathName());
     SetDlgItemText(IDC_OUTPUT_PATH, m_settings.outputPath.c_str());
+    return true;
+}
+
+void CMainDlg::OnSaveToPdf()
+{
+    ChooseOutput();
 }
 
 void CMainDlg::OnPageOptions()
@@ -37,6 +69,7 @@ void CMainDlg::OnPageOptions()
     CPageOptionsDlg dialog(m_settings.pageOptions, this);
     if (dialog.DoModal() == IDOK)
         m_settings.pageOptions = dialog.GetOptions();
+    UpdateWindowState();
 }
 
 void CMainDlg::OnConvert()
@@ -45,23 +78,29 @@ void CMainDlg::OnConvert()
         // The other buttons stay off until the run's last state arrives.
         m_worker.RequestStop();
         m_runState = RunState::Stopping;
-        ShowRunState();
+        UpdateWindowState();
         return;
     }
-    if (m_list.GetItemCount() == 0) {
+    if (m_pictures.Count() == 0) {
         ::MessageBeep(0xFFFFFFFF);
         return;
     }
-    const ConvertJob job = JobFromWindow();
-    if (job.outputPath.empty()) {
-        AfxMessageBox("Please set the output PDF file!", MB_OK);
+    ConvertJob job = JobFromWindow();
+    if (!ConfirmRefusedRows(&job))
         return;
+    // The Save dialog asked about replacing a file already.
+    bool replaceAsked = false;
+    if (job.outputPath.empty()) {
+        if (!ChooseOutput())
+            return;
+        job.outputPath = m_settings.outputPath;
+        replaceAsked = true;
     }
     // The job's own checks (the output held open, the output among the pictures) open files, which
     // on a network share that no longer answers can take minutes: the worker makes them, and a
     // problem comes back as the run's end.
     // Nothing is deleted here: the finished PDF replaces the file only once it has a page.
-    if (FileExists(job.outputPath.c_str()) &&
+    if (!replaceAsked && FileExists(job.outputPath.c_str()) &&
         AfxMessageBox("The PDF file already exists.\nDo you want to replace it?",
                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO)
         return;
@@ -72,20 +111,66 @@ void CMainDlg::StartRun(const ConvertJob& job)
 {
     m_runningJob = job;
     m_runState = RunState::Running;
-    ShowRunState();
+    UpdateWindowState();
     m_worker.StartConvert(job);
 }
 
 ConvertJob CMainDlg::JobFromWindow() const
 {
     ConvertJob job;
-    const int nRows = m_list.GetItemCount();
-    job.paths.reserve(static_cast<size_t>(nRows));
-    for (int nRow = 0; nRow < nRows; ++nRow)
-        job.paths.push_back(m_list.GetPath(nRow));
+    job.paths = m_pictures.Paths();
+    job.turns = m_pictures.Turns();
     CString output;
     GetDlgItemText(IDC_OUTPUT_PATH, output);
     job.outputPath = static_cast<LPCTSTR>(output);
+    // The box shows a blank before any output is chosen.
+    if (job.outputPath == " ")
+        job.outputPath.clear();
     job.options = m_settings.pageOptions;
     return job;
+}
+
+bool CMainDlg::ConfirmRefusedRows(ConvertJob* pJob)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < m_pictures.Count(); ++row)
+        rows.push_back(row);
+    m_runningRows = rows;
+    if (m_pictures.CountRefused() == 0)
+        return true;
+    std::string list;
+    ConvertJob others = *pJob;
+    others.paths.clear();
+    others.turns.clear();
+    m_runningRows.clear();
+    int named = 0, refused = 0;
+    for (int row = 0; row < m_pictures.Count(); ++row) {
+        const PictureInfo& info = m_pictures.Info(row);
+        if (info.check != PictureCheck::Refused) {
+            others.paths.push_back(info.path);
+            others.turns.push_back(m_pictures.Row(row).turn);
+            m_runningRows.push_back(row);
+            continue;
+        }
+        ++refused;
+        // A box taller than the screen hides its buttons: the first ones are named, the rest counted.
+        if (++named <= 12)
+            list += "\n    " + info.name + ": " + info.reason;
+    }
+    if (named > 12)
+        list += "\n    and " + std::to_string(named - 12) + " more";
+    if (others.paths.empty()) {
+        AfxMessageBox(("None of the pictures can be converted:" + list +
+                       "\n\nRemove them, or replace them with pictures that open.").c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const std::string question =
+        std::to_string(refused) + (refused == 1 ? " picture cannot be converted and will be left out:" :
+                                                  " pictures cannot be converted and will be left out:") +
+        list + "\n\nConvert the others?";
+    if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDOK)
+        return false;
+    *pJob = others;
+    return true;
 }

@@ -57,13 +57,13 @@ void CMainDlg::ResolveOutputInUse(const ConvertEvent& event, const ConvertJob& j
         const int choice = AskAboutKeptPdf(m_hWnd, text);
         if (choice == kSaveAsButton) {
             CFileDialogEx dialog(FALSE, "pdf", "output.pdf", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                                 "PDF file (*.PDF)|*.pdf||", this);
+                                 "PDF documents (*.pdf)|*.pdf|All files (*.*)|*.*||", this);
             if (dialog.DoModal() != IDOK)
                 continue;
             output = static_cast<LPCTSTR>(dialog.GetPathName());
         } else if (choice != IDRETRY) {
             DeleteFileW(SystemPath(event.keptPath.c_str()).c_str());
-            SetDlgItemText(IDC_STATUS, KeptPdfDiscardedText(event.path).c_str());
+            SetRunText(KeptPdfDiscardedText(event.path));
             return;
         }
         if (MoveKeptOutput(event.keptPath, output))
@@ -80,8 +80,8 @@ void CMainDlg::ResolveOutputInUse(const ConvertEvent& event, const ConvertJob& j
     done.keptPath.clear();
     done.outputBytes = FileSizeOf(output);
     const std::string doneText = DoneText(done);
-    SetDlgItemText(IDC_STATUS, doneText.c_str());
+    SetRunText(doneText);
     m_progress.SetPos(100);
     OfferToOpen(doneText, output);
-    RemoveConvertedRows(job);
+    m_progress.SetPos(0);
 }

@@ -1,6 +1,7 @@
 // What the window remembers between runs, kept in one per-user file (SettingsFile.h).
 #pragma once
 #include "PageOptions.h"
+#include "WindowState.h"
 
 #include <windows.h>
 
@@ -17,4 +18,5 @@ struct Settings {
     std::string outputPath;  // the last output chosen: its folder and name
     WindowPlace window;
     PageOptions pageOptions;
+    ListView listView = ListView::Details;
 };

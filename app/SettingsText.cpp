@@ -107,6 +107,8 @@ void ApplySetting(const std::string& key, const std::string& value, Settings* pS
         ReadDpi(value, &pSettings->pageOptions.dpi);
     else if (key == "page.margin-mm")
         ReadMargin(value, &pSettings->pageOptions.marginMm);
+    else if (key == "list.view" && (value == "details" || value == "pictures"))
+        pSettings->listView = value == "pictures" ? ListView::Pictures : ListView::Details;
 }
 
 }  // namespace
@@ -127,6 +129,7 @@ std::string FormatSettings(const Settings& settings)
     text << "page.size=" << PageSizeText(page.size) << "\r\n";
     text << "page.dpi=" << page.dpi << "\r\n";
     text << "page.margin-mm=" << page.marginMm << "\r\n";
+    text << "list.view=" << (settings.listView == ListView::Pictures ? "pictures" : "details") << "\r\n";
     return text.str();
 }
 

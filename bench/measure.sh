@@ -186,6 +186,27 @@ printf '%-26s %9s %9s   %s\n' "" "min s" "median s" "peak memory" \
 "$(dirname "$0")/check_pdf.py" "$out/cli.pdf" "${photos[@]}"
 
 echo
+echo "== 20,000 pages: one small photo given 20,000 times, peak private bytes =="
+tiny=$out/tiny.jpg
+convert -size 64x48 plasma:fractal -quality 85 "$tiny"
+yes "$(winpath "$tiny")" | head -n 20000 >"$out/pages-20000.txt"
+pages_figures=$(run_quillbay "$out/pages-20000.txt" "$out/pages-20000.pdf" | head -n 1)
+echo "quillbay: $pages_figures"
+[ "$(qpdf --show-npages "$out/pages-20000.pdf")" = 20000 ] || { echo "the 20,000-page PDF lacks pages" >&2; exit 1; }
+qpdf --check "$out/pages-20000.pdf" >/dev/null
+echo "pages-20000.pdf passes qpdf --check"
+rm -f "$out/pages-20000.pdf"
+
+echo
+echo "== A PDF past 4 GiB: four pictures of 1.1 GiB and two small pages after them =="
+large_pdf=$(wine "$(realpath "$build/bench/large_pdf_bench.exe")" "$(winpath "$out")\\large-4gib.pdf" \
+  "$(winpath "$tiny")" | tr -d '\r')
+echo "writer: $large_pdf"
+qpdf --check "$out/large-4gib.pdf" >/dev/null
+echo "large-4gib.pdf passes qpdf --check, $(qpdf --show-npages "$out/large-4gib.pdf") pages"
+rm -f "$out/large-4gib.pdf"
+
+echo
 echo "== A stop inside a run of progressive photos, then the run's end: what a close waits for =="
 stop_bench=$(realpath "$build/bench/stop_bench.exe")
 for photo in "${progressive_photos[@]}"; do winpath "$photo"; done >"$out/stop.txt"
@@ -198,9 +219,32 @@ done
 stop_max=$(awk '{ print $3 }' "$out/stops.txt" | sort -g | tail -n 1)
 
 echo
+echo "== A stop while the next picture's read waits on a drive that gives nothing, then the run's end =="
+# A FIFO held open for writing by this shell and never written: its read waits as a read from a
+# network share that stopped answering does. The stop comes at the first page, when the pool is
+# already waiting on it.
+blocked=$out/blocked.jpg
+rm -f "$blocked"
+mkfifo "$blocked"
+exec 9<>"$blocked"
+{ winpath "${progressive_photos[0]}"; winpath "$blocked"; for photo in "${progressive_photos[@]:1:5}"; do winpath "$photo"; done; } \
+  >"$out/blocked.txt"
+: >"$out/blocked-stops.txt"
+for _ in 1 2 3; do
+  rm -f "$out/stopped.pdf"
+  wine "$stop_bench" "$(winpath "$out")\\stopped.pdf" "$(winpath "$out/blocked.txt")" 1 </dev/null |
+    tr -d '\r' | tee -a "$out/blocked-stops.txt"
+done
+exec 9>&-
+rm -f "$blocked"
+blocked_max=$(awk '{ print $3 }' "$out/blocked-stops.txt" | sort -g | tail -n 1)
+
+echo
 echo "stop and close ms $stop_max (the slowest of three stops; the half second is the bound)"
+echo "close during a blocked read ms $blocked_max (the slowest of three stops; the half second is the bound)"
 echo "ratio quillbay/img2pdf $(ratio "$(of batch q_med)" "$(of batch img_med)")"
 echo "ratio inspection/full-decode $inspection_ratio"
 echo "peak quillbay MiB $(of batch peak)"
 echo "ratio progressive quillbay/img2pdf $(ratio "$(of progressive q_med)" "$(of progressive img_med)")"
+echo "pages 20000 peak MiB $(echo "$pages_figures" | figure peak-MiB)"
 echo "ratio cli/img2pdf $(ratio "$cli_med" "$(of batch img_med)")"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs every benchmark: the JPEG inspection against a full-size decode, and the whole conversion of a
 # 200-photo batch and of 40 of its photos made progressive, beside img2pdf and the read limit, and
-# the whole quillbay-cli process on the batch. Prints figures and ratios; fails only on errors.
+# the whole quillbay-cli process on the batch,
+# and the peak memory of a 20,000-page PDF. Prints figures and ratios; fails only on errors.
 #
 #   bench/run.sh [RUNS]     RUNS: timed runs of each side of the whole conversion (default 5)
 #
 # The last lines are for tools:
 #   ratio quillbay/img2pdf X, ratio inspection/full-decode X, peak quillbay MiB X,
-#   stop and close ms X, ratio progressive quillbay/img2pdf X, ratio cli/img2pdf X (always the last)
+#   stop and close ms X, close during a blocked read ms X, ratio progressive quillbay/img2pdf X,
+#   pages 20000 peak MiB X, ratio cli/img2pdf X (always the last)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}

@@ -151,6 +151,14 @@ private:
             if (value(text) && !ParseMarginMm(text, m_request.pageOptions.marginMm))
                 m_error = "--margin takes millimetres from 0 to " + MillimetresText(kMaxMarginMm) + ", not \"" + text + "\"";
             m_marginGiven = true;
+        } else if (Equals(name, "--title")) {
+            m_request.titleGiven = value(m_request.properties.title);
+        } else if (Equals(name, "--author")) {
+            value(m_request.properties.author);
+        } else if (Equals(name, "--subject")) {
+            value(m_request.properties.subject);
+        } else if (Equals(name, "--keywords")) {
+            value(m_request.properties.keywords);
         } else if (hasInlineValue) {
             m_error = "unknown option \"" + argument + "\"";
         } else if (Equals(name, "--no-orientation")) {
@@ -159,6 +167,8 @@ private:
             m_request.sort = true;
         } else if (Equals(name, "--force")) {
             m_request.force = true;
+        } else if (Equals(name, "--bookmarks")) {
+            m_request.bookmarks = true;
         } else if (Equals(name, "--skip-bad")) {
             m_request.skipBad = true;
         } else if (Equals(name, "--quiet") || Equals(name, "-q")) {

@@ -1,6 +1,7 @@
 // quillbay-cli's command line read into what it asks for; nothing is touched on disk here.
 #pragma once
 #include "PageOptions.h"
+#include "PdfProperties.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct CliRequest {
     bool force = false;
     bool quiet = false;
     bool skipBad = false;  // refused pictures left out instead of ending the run
+    PdfProperties properties;
+    bool titleGiven = false;  // without --title, the title is the output's name
+    bool bookmarks = false;
 };
 
 struct ParsedArguments {

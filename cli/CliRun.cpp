@@ -15,6 +15,16 @@
 
 namespace {
 
+// The output's file name without its .pdf: what a viewer would show for a PDF without a title.
+std::string TitleFromOutput(const std::string& outputPath)
+{
+    const size_t separator = outputPath.find_last_of("\\/:");
+    std::string name = separator == std::string::npos ? outputPath : outputPath.substr(separator + 1);
+    if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".pdf") == 0)
+        name.erase(name.size() - 4);
+    return name;
+}
+
 ExitCode ExitCodeOfProblem(ConvertProblem problem)
 {
     switch (problem) {
@@ -91,6 +101,10 @@ int Convert(const CliRequest& request, const ConsoleStream& errors)
     job.outputPath = request.outputPath;
     job.options = request.pageOptions;
     job.leaveOutRefused = request.skipBad;
+    job.properties = request.properties;
+    if (!request.titleGiven)
+        job.properties.title = TitleFromOutput(request.outputPath);
+    job.bookmarks = request.bookmarks;
     ConvertProblem jobProblem = CheckJob(job);
     if (jobProblem != ConvertProblem::None) {
         errors.WriteLine(ProblemLine(ProblemText(jobProblem, job.outputPath)));

@@ -1,37 +1,57 @@
-// The file list: the selected rows are dragged with the left button and dropped after the row under
-// the cursor, which sets the order of the pages; or moved with Ctrl+Up, Ctrl+Down, Ctrl+Home and
-// Ctrl+End, and removed with Delete. Ctrl+A selects every row.
+// A list whose rows the user puts in order: the selected rows are dragged with the left button to
+// the insertion mark, moved with Ctrl+Up and Ctrl+Down (Ctrl+Shift to the top and bottom), and
+// removed with Delete; Ctrl+A selects every row. The list only asks: each edit goes to the parent
+// as an RLN_EDIT notification, and the owner of the rows makes it and shows the result
+// (ShowRows). Works in the report and the icon views alike.
 #pragma once
-#include "CDWordArray.h"
 #include "CListCtrl.h"
 #include "RowMoves.h"
 
-#include <memory>
+#include <vector>
 
-class CImageList;
+// WM_NOTIFY code sent to the parent with an NMROWEDIT when the user asks for an edit of the rows.
+const UINT RLN_EDIT = 0x5100;
 
-// WM_NOTIFY code sent to the parent after the user has moved or removed rows (a drop, a key, or
-// MoveSelectedRows and RemoveSelectedRows called by the owner).
-const UINT RLN_ROWSCHANGED = 0x5100;
+enum class RowEdit {
+    Move,      // by a step or to an end: NMROWEDIT::move
+    MoveTo,    // a drag dropped: before the row at NMROWEDIT::insertBefore (the row count: the end)
+    Remove,
+};
+
+struct NMROWEDIT {
+    NMHDR hdr;
+    RowEdit edit;
+    RowMove move;
+    int insertBefore;
+};
 
 class CReorderListCtrl : public CListCtrl {
 public:
     CReorderListCtrl();
     ~CReorderListCtrl() override;
 
-    // Off: no drag, move or removal is started, by mouse or key; the rows can still be selected.
+    // Off: no drag, move or removal is asked for, by mouse or key; the rows can still be selected.
     void SetEditable(BOOL bEditable) { m_bEditable = bEditable; }
     BOOL IsEditable() const { return m_bEditable; }
-    BOOL IsDragging() const { return m_pRowsImage != nullptr; }
+    BOOL IsDragging() const { return m_bDragging; }
 
-    // FALSE when nothing moved (nothing selected, or already against that edge). The moved rows stay
-    // selected and are scrolled into view.
-    BOOL MoveSelectedRows(RowMove move);
-    // FALSE when nothing was selected. The row that takes the first removed row's place (else the
-    // last row) is selected, so that Delete can be pressed again.
-    BOOL RemoveSelectedRows();
+    // Asks the parent for the edit, as the keys do; FALSE when nothing is selected or the list is
+    // not editable.
+    BOOL RequestMove(RowMove move);
+    BOOL RequestRemove();
     void SelectAllRows();
     int GetSelectedCount() const { return static_cast<int>(SendMessage(LVM_GETSELECTEDCOUNT)); }
+    std::vector<int> GetSelectedRows() const;
+    // After the owner's edit: the row count (an owner-data list) or nothing, the rows to select, the
+    // first of them focused and each in view (the near end of a move last, so that it shows).
+    void ShowRows(int nCount, const std::vector<int>& selected);
+
+    // Where a drop at this client point lands: the index of the row it goes before (the row count:
+    // the end). Rows are split at their middle, across in the report view and along in the icon view.
+    int InsertionIndexAt(POINT point) const;
+    // The mark between rows, drawn over the list; -1 hides it.
+    void SetInsertionMark(int nIndex);
+    int GetInsertionMark() const { return m_nInsertionMark; }
 
 protected:
     void OnBeginDrag(NMHDR* pNotify, LRESULT* pResult);
@@ -42,32 +62,26 @@ protected:
     LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
     LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
     void OnCancelMode();
+    void OnPaint();
     DECLARE_MESSAGE_MAP()
+
+    void SendEdit(RowEdit edit, RowMove move, int insertBefore);
 
 private:
     // Ends a drag without moving anything: the capture was lost, or Escape.
     void CancelDrag();
-    // The drag's image, timer and capture go; the rows are left to the caller.
+    // The timer, the mark and the capture go; the rows are left to the caller.
     void EndDrag();
-    void NotifyRowsChanged();
-    // One picture of all selected rows, each at its place; null when it cannot be made.
-    std::unique_ptr<CImageList> BuildDragImage(POINT* pHotSpot);
-    void HighlightTarget(int nRow);
-    void RestoreLitRow();
     void StartAutoScroll(int nDirection);
     void StopAutoScroll();
-    void MoveRowsToTarget();
-    void MoveRow(int nRow, int nColumns, INT_PTR nEntry);
-    void RestoreStyle();
-    void EndDragImage();
+    void DrawInsertionMark();
+    RECT InsertionMarkRect(int nIndex) const;
+    bool IsIconView() const;
 
-    CDWordArray m_rowsInDrag;                  // ascending when the drag began; corrected after each move
-    int m_nTargetRow;                          // the marked row; while rows move, the insertion index
-    std::unique_ptr<CImageList> m_pRowsImage;  // held exactly while a drag is under way
-    int m_nLitRow;                             // the row selected to show the target, or -1
-    UINT m_nLitRowState;                       // its LVIS_SELECTED bit before that
-    DWORD m_dwStyleBeforeDrag;                 // the style before LVS_SINGLESEL was lifted, or 0
-    int m_nScrollDirection;                    // 0 none, 1 up, 2 down
-    UINT_PTR m_nScrollTimer;                   // SetTimer's result while autoscroll runs, else 0
+    int m_nInsertionMark;     // -1: none shown
+    POINT m_markCursor = {};  // where the cursor was when the mark was placed
+    BOOL m_bDragging;
+    int m_nScrollDirection;   // 0 none, 1 up, 2 down
+    UINT_PTR m_nScrollTimer;  // SetTimer's result while autoscroll runs, else 0
     BOOL m_bEditable;
 };

@@ -6,10 +6,10 @@
 #include "FileIdentity.h"
 #include "InspectionPool.h"
 #include "MemoryBudget.h"
-#include "PageColour.h"
+#include "JpegPageImage.h"
 #include "PagePlan.h"
-#include "PdfWriter.h"
 #include "PdfDocument.h"
+#include "PdfSizeEstimate.h"
 #include "SystemPath.h"
 #include "TemporaryOutput.h"
 
@@ -17,8 +17,6 @@
 
 #include <memory>
 #include <new>
-
-static_assert(kMaxPicturesPerJob <= PDF_MAX_PAGES, "every picture of a job has a page");
 
 namespace {
 
@@ -37,34 +35,16 @@ bool IsFolder(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The process's one PDF document for the length of a run, closed however the run ends.
-class PdfSession {
-public:
-    PdfSession() = default;
-    ~PdfSession()
-    {
-        if (m_open)
-            pdf_close();
-    }
-    PdfSession(const PdfSession&) = delete;
-    PdfSession& operator=(const PdfSession&) = delete;
-
-    bool Open(const std::string& path)
-    {
-        m_open = pdf_open(path.c_str()) != 0;
-        return m_open;
-    }
-    // False when any byte of the document could not be written.
-    bool Close()
-    {
-        m_open = false;
-        const bool flushed = pdf_flush() != 0;
-        return pdf_close() != 0 && flushed;
-    }
-
-private:
-    bool m_open = false;
-};
+// A bookmark's title: the picture's file name without its extension.
+std::string BookmarkTitle(const std::string& path)
+{
+    const size_t separator = path.find_last_of("\\/");
+    std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
 
 // How a run ends, before the PDF is put in place.
 struct Ending {
@@ -83,7 +63,7 @@ public:
     ConvertState End(const Ending& ending);
 
 private:
-    Ending WritePages(const std::atomic<bool>& stop, int nThreads);
+    Ending WritePages(CPdfDocument& pdf, const std::atomic<bool>& stop, int nThreads);
     ConvertState PutInPlace(CTemporaryOutput& temporary, const Ending& ending);
     void Report(ConvertState state, ConvertProblem problem, int item, const std::string& path);
 
@@ -92,6 +72,7 @@ private:
     int m_pagesWritten = 0;
     int m_leftOut = 0;
     unsigned long long m_outputBytes = 0;
+    unsigned long long m_picturesBytes = 0;
     std::string m_keptPath;
     bool m_ended = false;
 };
@@ -102,13 +83,18 @@ ConvertState JobRun::Go(const std::atomic<bool>& stop, int nThreads)
     if (problem != ConvertProblem::None)
         return End({ConvertState::Failed, problem});
     Report(ConvertState::Started, ConvertProblem::None, -1, m_job.outputPath);
+    // Refused before the output is made: a PDF's cross-reference offsets have ten digits.
+    if (!EstimatePdfBytes(m_job.paths, stop, &m_picturesBytes))
+        return End({ConvertState::Stopped});
+    if (m_picturesBytes > kPdfLargestOffset)
+        return End({ConvertState::Failed, ConvertProblem::PicturesTooLarge});
 
     CTemporaryOutput temporary(m_job.outputPath);
-    PdfSession pdf;
-    if (!temporary.Create() || !pdf.Open(temporary.Path()))
+    CPdfDocument pdf;
+    if (!temporary.Create() || !pdf.Open(temporary.Path(), m_job.properties))
         return End({ConvertState::Failed, ConvertProblem::OutputNotWritten});
-    const Ending ending = WritePages(stop, nThreads);
-    if (!pdf.Close()) {
+    const Ending ending = WritePages(pdf, stop, nThreads);
+    if (!pdf.Finish()) {
         temporary.Discard();
         return End({ConvertState::Failed, ConvertProblem::OutputNotWritten});
     }
@@ -137,7 +123,7 @@ ConvertState JobRun::PutInPlace(CTemporaryOutput& temporary, const Ending& endin
     return End({ConvertState::Failed, ConvertProblem::OutputNotWritten});
 }
 
-Ending JobRun::WritePages(const std::atomic<bool>& stop, int nThreads)
+Ending JobRun::WritePages(CPdfDocument& pdf, const std::atomic<bool>& stop, int nThreads)
 {
     // Ends with this function, before the PDF is closed: an inspection still going on is stopped.
     CInspectionPool pool(m_job.paths, nThreads, kMemoryBudget);
@@ -162,22 +148,22 @@ Ending JobRun::WritePages(const std::atomic<bool>& stop, int nThreads)
         }
         const int width = static_cast<int>(picture->facts.width);
         const int height = static_cast<int>(picture->facts.height);
+        const int turn = item < static_cast<int>(m_job.turns.size()) ? m_job.turns[static_cast<size_t>(item)] : 0;
         const PdfPagePlan plan =
-            PlanPage(width, height, ReadExifOrientation(picture->Bytes(), picture->size), m_job.options);
-        const int added = pdf_add_jpeg_page_until(picture->Bytes(), picture->size, width, height,
-                                                  PageColourOf(picture->facts), plan, stop);
+            PlanPage(width, height, ReadExifOrientation(picture->Bytes(), picture->size), m_job.options, turn);
+        const std::string& path = m_job.paths[static_cast<size_t>(item)];
+        const std::string bookmark = m_job.bookmarks ? BookmarkTitle(path) : std::string();
+        const PdfPageResult added = pdf.AddPage(JpegPageImage(picture->facts, picture->Bytes(), picture->size), plan,
+                                                m_job.bookmarks ? &bookmark : nullptr, &stop);
         pool.Release(item);
-        if (added == PDF_PAGE_STOPPED)
+        if (added == PdfPageResult::Stopped)
             return {ConvertState::Stopped};
-        if (!added) {
-            // The writer's failed-write state is sticky: a flush that fails means the file is broken,
-            // not that this one picture did not fit.
-            if (!pdf_flush())
-                return {ConvertState::Failed, ConvertProblem::OutputNotWritten};
+        if (added == PdfPageResult::WriteFailed)
+            return {ConvertState::Failed, ConvertProblem::OutputNotWritten};
+        if (added == PdfPageResult::Refused)
             return {ConvertState::Refused, ConvertProblem::PdfFull, item};
-        }
         ++m_pagesWritten;
-        Report(ConvertState::Page, ConvertProblem::None, item, m_job.paths[static_cast<size_t>(item)]);
+        Report(ConvertState::Page, ConvertProblem::None, item, path);
         // A stop asked for after the last page still counts: the user asked to stop.
         if (stop)
             return {ConvertState::Stopped};
@@ -206,6 +192,7 @@ void JobRun::Report(ConvertState state, ConvertProblem problem, int item, const 
     event.path = path;
     event.problem = problem;
     event.outputBytes = m_outputBytes;
+    event.picturesBytes = m_picturesBytes;
     event.leftOut = m_leftOut;
     event.keptPath = m_keptPath;
     m_observer.OnConvertEvent(event);
@@ -217,8 +204,6 @@ ConvertProblem CheckJob(const ConvertJob& job)
 {
     if (job.paths.empty())
         return ConvertProblem::NoPictures;
-    if (job.paths.size() > static_cast<size_t>(kMaxPicturesPerJob))
-        return ConvertProblem::TooManyPictures;
     if (job.outputPath.empty() || IsFolder(job.outputPath))
         return ConvertProblem::OutputNotWritten;
     // Told before any work: otherwise the whole run would end in a move that fails.

@@ -5,9 +5,9 @@
 
 #include <atomic>
 
-// A job's problems that are known before anything is read or written: no pictures, more than one
-// PDF may hold, an output that is a folder, is held open by another program or is one of the
-// pictures. ConvertProblem::None when it may run.
+// A job's problems that are known before anything is read or written: no pictures, an output that
+// is a folder, is held open by another program or is one of the pictures. ConvertProblem::None when
+// it may run.
 ConvertProblem CheckJob(const ConvertJob& job);
 
 class CConvertEngine {

@@ -24,7 +24,7 @@ enum class ConvertProblem {
     NotCarriable,     // a kind of JPEG a PDF page cannot carry
     TooLarge,         // too large to check
     OutputIsInput,    // the output file is one of the pictures
-    TooManyPictures,  // more pictures than one PDF may hold
+    PicturesTooLarge, // the pictures add up to more than one PDF can hold
     NoPictures,       // the job has no pictures
     OutputNotWritten, // the PDF could not be created, written or put in place
     OutputInUse,      // another program holds the output open, so it cannot be replaced
@@ -40,6 +40,7 @@ struct ConvertEvent {
     std::string path;      // Page and Refused: the picture; the other states: the output
     ConvertProblem problem = ConvertProblem::None;  // Refused and Failed
     unsigned long long outputBytes = 0;             // Done and Stopped: the PDF's size
+    unsigned long long picturesBytes = 0;           // Failed with PicturesTooLarge: what they add up to
     int leftOut = 0;          // pictures left out so far
     std::string keptPath;     // Failed with OutputInUse at the end: the finished PDF, kept under this name
 };

@@ -3,22 +3,22 @@
 
 #include "ByteSizeText.h"
 
-#include "ConvertJob.h"
+#include "PdfObjectTable.h"
 
 namespace {
+
+// The offsets of a PDF's cross-reference table have ten digits.
+const unsigned long long kLargestPdfBytes = kPdfLargestOffset;
+
+std::string PicturesTooLargeText(const std::string& howMuch)
+{
+    return "The pictures add up to " + howMuch + " one PDF can hold (" + ByteSizeText(kLargestPdfBytes) +
+           "). Convert the list in parts, into two or more PDFs.";
+}
 
 std::string Quoted(const std::string& path)
 {
     return "\"" + path + "\"";
-}
-
-// 2048 as 2,048.
-std::string WithThousands(int value)
-{
-    std::string digits = std::to_string(value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return digits;
 }
 
 std::string Pages(int count)
@@ -73,9 +73,8 @@ std::string ProblemText(ConvertProblem problem, const std::string& path)
         return name + " is too large to check. Make it smaller, or remove it from the list.";
     case ConvertProblem::OutputIsInput:
         return "The output " + name + " is one of the pictures to convert. Choose another name for the PDF.";
-    case ConvertProblem::TooManyPictures:
-        return "One PDF can hold at most " + WithThousands(kMaxPicturesPerJob) +
-               " pictures. Remove some from the list, or convert them in parts.";
+    case ConvertProblem::PicturesTooLarge:
+        return PicturesTooLargeText("more than");
     case ConvertProblem::NoPictures:
         return "There are no pictures to convert. Add some first.";
     case ConvertProblem::OutputNotWritten:
@@ -110,6 +109,8 @@ std::string StateText(const ConvertEvent& event)
         return "Done: " + Pages(event.pagesWritten) + " written to " + Quoted(event.path) +
                (event.leftOut > 0 ? ", " + Pictures(event.leftOut) + " left out." : ".");
     case ConvertState::Failed:
+        if (event.problem == ConvertProblem::PicturesTooLarge)
+            return PicturesTooLargeText(ByteSizeText(event.picturesBytes) + ", more than");
         if (!event.keptPath.empty())
             return ProblemText(event.problem, event.path) + " The finished PDF is kept as " +
                    Quoted(event.keptPath) + " meanwhile.";

@@ -143,3 +143,18 @@ int ReadExifOrientation(const unsigned char* data, size_t length)
     }
     return EXIF_ORIENTATION_AS_STORED;
 }
+
+int TurnOrientation(int orientation, int quarterTurns)
+{
+    // Each value as a mirror left to right (or none) followed by quarter turns clockwise.
+    struct MirrorAndTurn {
+        int mirrored;
+        int turns;
+    };
+    static const MirrorAndTurn kParts[] = {{0, 0}, {0, 0}, {1, 0}, {0, 2}, {1, 2}, {1, 3}, {0, 1}, {1, 1}, {0, 3}};
+    static const int kValues[2][4] = {{1, 6, 3, 8}, {2, 7, 4, 5}};
+    if (orientation < EXIF_ORIENTATION_AS_STORED || orientation > EXIF_ORIENTATION_LAST)
+        orientation = EXIF_ORIENTATION_AS_STORED;
+    const MirrorAndTurn& part = kParts[orientation];
+    return kValues[part.mirrored][((part.turns + quarterTurns) % 4 + 4) % 4];
+}

@@ -12,3 +12,8 @@ enum { EXIF_ORIENTATION_AS_STORED = 1, EXIF_ORIENTATION_LAST = 8 };
 // when the block is damaged or its value is not one of the eight: such a picture is shown as
 // stored, never refused.
 int ReadExifOrientation(const unsigned char* data, size_t length);
+
+// The orientation a picture of this orientation has once the user turns it by quarterTurns
+// clockwise (negative: anticlockwise) on top of it: the eight values compose as the turns and
+// mirrors they stand for. A value outside 1 to 8 is taken as 1.
+int TurnOrientation(int orientation, int quarterTurns);

@@ -159,7 +159,7 @@ void CInspectionPool::Prepare(Lock& lock, int index, const std::atomic<bool>& st
     InspectedPicture& picture = slot.picture;
     slot.state = Slot::State::Reading;
     CPictureFile file;
-    lock.Unlocked([&] { picture.problem = file.Open(m_paths[static_cast<size_t>(index)]); });
+    lock.Unlocked([&] { picture.problem = file.Open(m_paths[static_cast<size_t>(index)], stop); });
     if (picture.problem != ConvertProblem::None || !TakeBlock(lock, slot, file.Size(), stop))
         return;
     unsigned long long decoderMemory = 0;

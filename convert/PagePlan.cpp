@@ -88,10 +88,12 @@ PdfPagePlan OnPaper(Size paper, double marginMm, int orientation, Size picture)
 
 }  // namespace
 
-PdfPagePlan PlanPage(int storedWidth, int storedHeight, int orientation, const PageOptions& options)
+PdfPagePlan PlanPage(int storedWidth, int storedHeight, int orientation, const PageOptions& options,
+                     int quarterTurns)
 {
     if (!options.applyOrientation || orientation < EXIF_ORIENTATION_AS_STORED || orientation > EXIF_ORIENTATION_LAST)
         orientation = EXIF_ORIENTATION_AS_STORED;
+    orientation = TurnOrientation(orientation, quarterTurns);
     const Size picture = ShownPictureSize(storedWidth, storedHeight, orientation, options);
     if (options.size == PageSize::A4)
         return OnPaper(kA4, options.marginMm, orientation, picture);

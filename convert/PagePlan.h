@@ -8,7 +8,9 @@
 constexpr double kLargestPageSide = 14400.0;
 
 // storedWidth and storedHeight are the picture's pixels as stored; orientation is its Exif value
-// (1 to 8, anything else taken as 1), applied only when the options ask for it. Pages for 5 to 8
+// (1 to 8, anything else taken as 1), applied only when the options ask for it; the user's turn
+// (quarter turns clockwise) is applied on top of it always. Pages for 5 to 8
 // swap width and height. A page that would pass kLargestPageSide on a side is made smaller, picture
 // and all, keeping its proportions.
-PdfPagePlan PlanPage(int storedWidth, int storedHeight, int orientation, const PageOptions& options);
+PdfPagePlan PlanPage(int storedWidth, int storedHeight, int orientation, const PageOptions& options,
+                     int quarterTurns = 0);

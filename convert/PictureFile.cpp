@@ -3,10 +3,15 @@
 
 #include "SystemPath.h"
 
+#include <cstring>
+#include <new>
+
 namespace {
 
 // A piece takes a few milliseconds from a local disk, so a stop is seen soon even in a huge file.
 constexpr DWORD kPieceBytes = 4u << 20;
+// The first memory for a file that told no size; it doubles as the data comes.
+constexpr size_t kFirstReadAhead = size_t{64} << 10;
 // How often a read that has not answered looks at the stop flag.
 constexpr DWORD kStopPollMilliseconds = 50;
 
@@ -28,6 +33,12 @@ bool DriveStoppedAnswering(DWORD error)
     default:
         return false;
     }
+}
+
+// A pipe's writer that closed its end ends the data as the end of a file does.
+bool EndOfData(DWORD error)
+{
+    return error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE;
 }
 
 ConvertProblem ProblemOfOpenError(DWORD error)
@@ -54,7 +65,7 @@ CPictureFile::~CPictureFile()
         CloseHandle(m_readDone);
 }
 
-ConvertProblem CPictureFile::Open(const std::string& path)
+ConvertProblem CPictureFile::Open(const std::string& path, const std::atomic<bool>& stop)
 {
     // Others may go on reading and writing it: what counts is the bytes read here. Overlapped, so
     // that a read a drive no longer answers can be given up when the run stops.
@@ -72,11 +83,52 @@ ConvertProblem CPictureFile::Open(const std::string& path)
     if (static_cast<unsigned long long>(size.QuadPart) > kLargestPictureFile)
         return ConvertProblem::TooLarge;
     m_size = static_cast<size_t>(size.QuadPart);
+    // An empty file ends at once; a pipe or a device may hold data all the same.
+    return m_size == 0 ? ReadToEnd(stop) : ConvertProblem::None;
+}
+
+// Reads until the data ends, into memory that grows as it comes, up to one byte past the largest
+// file taken, which tells a larger one.
+ConvertProblem CPictureFile::ReadToEnd(const std::atomic<bool>& stop)
+{
+    size_t capacity = 0;
+    size_t done = 0;
+    for (;;) {
+        if (stop)
+            return ConvertProblem::CannotRead;
+        if (done == capacity) {
+            if (capacity > kLargestPictureFile)
+                return ConvertProblem::TooLarge;
+            const unsigned long long grown = capacity == 0 ? kFirstReadAhead : 2ull * capacity;
+            const size_t larger = static_cast<size_t>(grown < kLargestPictureFile + 1 ? grown : kLargestPictureFile + 1);
+            std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[larger]);
+            if (!bytes)
+                return ConvertProblem::NotEnoughMemory;
+            if (done > 0)
+                std::memcpy(bytes.get(), m_readAhead.get(), done);
+            m_readAhead = std::move(bytes);
+            capacity = larger;
+        }
+        const DWORD wanted = static_cast<DWORD>(capacity - done < kPieceBytes ? capacity - done : kPieceBytes);
+        DWORD got = 0;
+        const ConvertProblem problem = ReadPiece(done, m_readAhead.get() + done, wanted, &got, stop);
+        if (problem != ConvertProblem::None)
+            return problem;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    m_size = done;
     return ConvertProblem::None;
 }
 
 ConvertProblem CPictureFile::ReadAll(unsigned char* bytes, const std::atomic<bool>& stop)
 {
+    if (m_readAhead) {
+        std::memcpy(bytes, m_readAhead.get(), m_size);
+        m_readAhead.reset();
+        return ConvertProblem::None;
+    }
     size_t done = 0;
     while (done < m_size) {
         if (stop)
@@ -102,9 +154,9 @@ ConvertProblem CPictureFile::ReadPiece(size_t offset, unsigned char* bytes, DWOR
     request.hEvent = m_readDone;
     ResetEvent(m_readDone);
     if (!ReadFile(m_handle, bytes, wanted, nullptr, &request) && GetLastError() != ERROR_IO_PENDING)
-        return GetLastError() == ERROR_HANDLE_EOF          ? ConvertProblem::None
+        return EndOfData(GetLastError())               ? ConvertProblem::None
                : DriveStoppedAnswering(GetLastError()) ? ConvertProblem::DriveNotAnswering
-                                                        : ConvertProblem::CannotRead;
+                                                       : ConvertProblem::CannotRead;
     while (WaitForSingleObject(m_readDone, kStopPollMilliseconds) == WAIT_TIMEOUT) {
         if (stop) {
             // The buffer is the read's until it has ended, cancelled.
@@ -116,7 +168,7 @@ ConvertProblem CPictureFile::ReadPiece(size_t offset, unsigned char* bytes, DWOR
     if (GetOverlappedResult(m_handle, &request, got, FALSE))
         return ConvertProblem::None;
     const DWORD error = GetLastError();
-    if (error == ERROR_HANDLE_EOF) {
+    if (EndOfData(error)) {
         *got = 0;
         return ConvertProblem::None;
     }

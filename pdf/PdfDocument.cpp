@@ -1,410 +1,182 @@
-// The document layer: a PDF's objects written front to back from one fixed-capacity record.
+// One PDF file being written: pages added one after another, then the closing sections.
 #include "PdfDocument.h"
 
-#include "PdfColour.h"
-#include "PdfOutput.h"
-#include "PdfPagePlan.h"
+#include "PdfImageKinds.h"
+#include "PdfPageObjects.h"
+#include "QuillbayVersion.h"
 
-#include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <windows.h>
 
 namespace {
 
-const char kImageFormat[] =
-    "\r\n%u 0 obj\r\n<<\r\n/Length %llu\r\n/Type /XObject\r\n/Subtype /Image\r\n/Height %d\r\n/Width %d\r\n"
-    "/ColorSpace /%s\r\n%s/BitsPerComponent 8\r\n/Filter [ /DCTDecode ]\r\n>>\r\nstream\r\n";
-const char kImageEnd[] = "endstream\r\nendobj\r\n";
-const char kPageFormat[] =
-    "%u 0 obj\r\n<<\r\n/Type /Page\r\n/Parent 1 0 R\r\n/MediaBox [ 0 0 %.2f %.2f ]\r\n/Contents %u 0 R\r\n"
-    "/Resources %u 0 R>>\r\nendobj\r\n";
-// The move, then the picture's size, turn and mirroring; the second line's numbers come from
-// format_factor.
-const char kContentTextFormat[] = "q\r\n1 0 0 1 %.2f %.2f cm\r\n%s %s %s %s 0 0 cm\r\n/I%u Do\r\nQ\r\n";
-const char kContentFormat[] = "%u 0 obj\r\n<</Length %u 0 R>>stream\r\n%sendstream\r\nendobj\r\n";
-const char kLengthFormat[] = "%u 0 obj\r\n%d\r\nendobj\r\n";
-const char kResourcesFormat[] = "%u 0 obj\r\n<</ProcSet[/PDF/%s]/XObject<</I%u %u 0 R>>>>\r\nendobj\r\n";
-const char kCatalogFormat[] = "%u 0 obj\r\n<</Type/Catalog/Pages 1 0 R>>\r\nendobj\r\n";
-const char kPageTreeFormat[] = "1 0 obj\r\n<</Type /Pages /Kids [%s] /Count %u>>\r\nendobj\r\n";
-const char kKidFormat[] = "%u 0 R ";
-const char kXrefFormat[] = "xref\r\n0 %u\r\n";
-const char kTrailerFormat[] = "trailer\r\n<</Root %u 0 R /Size %u>>\r\n";
-const char kStartXrefFormat[] = "startxref\r\n%llu\r\n%%%%EOF\r\n";
+// The second line's bytes above 127 tell a transfer program that the file is binary.
+const char kHeader[] = "%PDF-1.4\r\n%\xFFMavrel Engine\xFF\r\n";
+// The first node of the page tree is object 1, as it always was; the pages start at 2.
+constexpr unsigned kFirstTreeNode = 1;
+// The catalog's, the trailer's and the cross-reference section's own text, besides their numbers.
+constexpr unsigned long long kCatalogAndTrailerBytes = 600;
 
-// A page's five objects, numbered in the order they are written.
-struct PageObjects {
-    unsigned image;
-    unsigned page;
-    unsigned content;
-    unsigned content_length;
-    unsigned resources;
-};
-
-PageObjects page_objects_from(unsigned first)
+// Names this file among others: two 64-bit FNV-1a hashes of what makes it this file, with the clock.
+std::string FileId(const std::string& seed)
 {
-    return {first, first + 1, first + 2, first + 3, first + 4};
-}
-static_assert(sizeof(PageObjects) == PDF_OBJECTS_PER_PAGE * sizeof(unsigned), "one number per object of a page");
-
-// The fixed capacities hold what the page limit allows at most; a change of the limit that outgrows
-// them stops the build here.
-constexpr size_t digits_of(unsigned long long value)
-{
-    size_t digits = 1;
-    for (; value >= 10; value /= 10)
-        ++digits;
-    return digits;
-}
-// A format's length with its one conversion replaced by a value of the given digits.
-constexpr size_t with_digits(size_t format_size, size_t conversion_length, size_t digits)
-{
-    return format_size - 1 - conversion_length + digits;
-}
-constexpr unsigned kLastCatalog = 2 + PDF_OBJECTS_PER_PAGE * PDF_MAX_PAGES;
-constexpr size_t kids_length_at_limit()
-{
-    size_t length = 0;
-    for (unsigned page = 0; page < PDF_MAX_PAGES; ++page)
-        length += with_digits(sizeof kKidFormat, 2, digits_of(3 + PDF_OBJECTS_PER_PAGE * page));
-    return length - 1;  // the last blank is dropped
-}
-constexpr size_t tail_length_at_limit()
-{
-    return with_digits(sizeof kCatalogFormat, 2, digits_of(kLastCatalog)) +
-           with_digits(sizeof kPageTreeFormat, 2 + 2, kids_length_at_limit() + digits_of(PDF_MAX_PAGES)) +
-           with_digits(sizeof kXrefFormat, 2, digits_of(kLastCatalog + 1)) +
-           PDF_XREF_ENTRY_LENGTH * (kLastCatalog + 1) +
-           with_digits(sizeof kTrailerFormat, 2 + 2, digits_of(kLastCatalog) + digits_of(kLastCatalog + 1)) +
-           with_digits(sizeof kStartXrefFormat, 4 + 4, digits_of(PDF_MAX_OFFSET) + 2);  // "%%%%" prints "%%"
-}
-static_assert(kLastCatalog + 1 <= PDF_XREF_SLOTS, "a cross-reference slot for every object");
-static_assert(kids_length_at_limit() < PDF_KIDS_CAPACITY, "the Kids list of the last page and its NUL");
-static_assert(tail_length_at_limit() < PDF_TAIL_CAPACITY, "the closing text of the last page and its NUL");
-
-struct ColourNames {
-    const char* colour_space;
-    const char* decode_line;  // empty or a whole line of the image dictionary
-    const char* proc_set;
-};
-
-ColourNames colour_names(int colour)
-{
-    switch (colour) {
-    case PDF_COLOUR_GREY:
-        return {"DeviceGray", "", "ImageB"};
-    case PDF_COLOUR_CMYK:
-        return {"DeviceCMYK", "", "ImageC"};
-    case PDF_COLOUR_CMYK_INVERTED:
-        return {"DeviceCMYK", "/Decode [1 0 1 0 1 0 1 0]\r\n", "ImageC"};
-    default:
-        return {"DeviceRGB", "", "ImageC"};
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    const std::string text = seed + std::to_string(counter.QuadPart) + std::to_string(GetCurrentProcessId());
+    unsigned long long first = 14695981039346656037ULL, second = 0x84222325cbf29ce4ULL;
+    for (unsigned char byte : text) {
+        first = (first ^ byte) * 1099511628211ULL;
+        second = (second ^ static_cast<unsigned char>(byte + 0x5A)) * 1099511628211ULL;
     }
-}
-
-// A factor of the picture's matrix: a plain page's zeros print as "0", as they always did.
-struct FactorText {
-    char text[32];
-};
-
-// Rounded as printed, and never a negative zero, which would print as "-0.00".
-double to_hundredths(double value)
-{
-    return std::round(value * 100.0) / 100.0 + 0.0;
-}
-
-FactorText format_factor(double value)
-{
-    FactorText factor;
-    const double rounded = to_hundredths(value);
-    if (rounded == 0.0)
-        snprintf(factor.text, sizeof factor.text, "0");
-    else
-        snprintf(factor.text, sizeof factor.text, "%.2f", rounded);
-    return factor;
-}
-
-// A page that prints as a box of zero size or as a number no reader takes is refused.
-bool plan_is_drawable(const PdfPagePlan& plan)
-{
-    const double numbers[] = {plan.pageWidth, plan.pageHeight, plan.a, plan.b, plan.c, plan.d, plan.e, plan.f};
-    for (double number : numbers)
-        if (!std::isfinite(number) || std::fabs(number) > 1e7)
-            return false;
-    return plan.pageWidth >= 0.005 && plan.pageHeight >= 0.005;
-}
-
-// One object's text, formatted before anything of its page is written.
-struct ObjectText {
-    char text[512];
-    size_t length;
-};
-
-bool format_object(ObjectText& object, const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)));
-bool format_object(ObjectText& object, const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    int length = vsnprintf(object.text, sizeof object.text, format, arguments);
-    va_end(arguments);
-    object.length = length > 0 ? static_cast<size_t>(length) : 0;
-    return length > 0 && static_cast<size_t>(length) < sizeof object.text;
-}
-
-// Counts the bytes as meant, whether or not they reach the file, so that offsets stay consistent.
-void emit(PdfDoc* doc, const void* bytes, size_t count, bool& written)
-{
-    doc->byte_count += count;
-    if (!pdf_output_write(bytes, count))
-        written = false;
-}
-
-unsigned decimal_digits(unsigned value)
-{
-    unsigned digits = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++digits;
+    unsigned char bytes[16];
+    for (int k = 0; k < 8; ++k) {
+        bytes[k] = static_cast<unsigned char>(first >> (8 * k));
+        bytes[8 + k] = static_cast<unsigned char>(second >> (8 * k));
     }
-    return digits;
-}
-
-// Length of the Kids list with one more page appended, blank dropping included.
-unsigned long long kids_length_with(const PdfDoc* doc, unsigned page_object)
-{
-    const unsigned entry_overhead = sizeof " 0 R " - 1;
-    unsigned long long length = decimal_digits(page_object) + entry_overhead;
-    for (const PdfPageNode* page = doc->first_page; page; page = page->next)
-        length += decimal_digits(page->page_object) + entry_overhead;
-    return length - 1;
-}
-
-// Whether the closing sections would still start at offsets that the ten-digit field can hold
-// when a page of page_bytes were added as the last one. The start of the cross-reference section
-// is the largest offset the file records.
-bool page_fits_offsets(const PdfDoc* doc, unsigned long long page_bytes, const PageObjects& objects)
-{
-    if (doc->byte_count > PDF_MAX_OFFSET || page_bytes > PDF_MAX_OFFSET)
-        return false;
-    const unsigned catalog = objects.resources + 1;
-    const unsigned long long closing = snprintf(nullptr, 0, kCatalogFormat, catalog) +
-                                       snprintf(nullptr, 0, kPageTreeFormat, "", doc->page_count + 1) +
-                                       kids_length_with(doc, objects.page);
-    return doc->byte_count + page_bytes + closing <= PDF_MAX_OFFSET;
-}
-
-// False when the list does not fit, which the capacities rule out; the list is then cut.
-bool format_kids(const PdfDoc* doc, char (&kids)[PDF_KIDS_CAPACITY])
-{
-    size_t used = 0;
-    kids[0] = '\0';
-    for (const PdfPageNode* page = doc->first_page; page; page = page->next) {
-        int length = snprintf(kids + used, sizeof kids - used, kKidFormat, page->page_object);
-        if (length < 0 || static_cast<size_t>(length) >= sizeof kids - used) {
-            kids[used] = '\0';
-            return false;
-        }
-        used += length;
-    }
-    if (used > 1 && kids[used - 1] == ' ')
-        kids[used - 1] = '\0';
-    return true;
-}
-
-// Composes the next closing section directly after the previous one in tail_text and writes it.
-// False when it does not fit, which the fixed capacities rule out.
-bool write_tail(PdfDoc* doc, size_t& used, bool& written, const char* format, ...)
-    __attribute__((format(__MINGW_PRINTF_FORMAT, 4, 5)));
-bool write_tail(PdfDoc* doc, size_t& used, bool& written, const char* format, ...)
-{
-    char* start = doc->tail_text + used;
-    const size_t room = sizeof doc->tail_text - used;
-    va_list arguments;
-    va_start(arguments, format);
-    int length = vsnprintf(start, room, format, arguments);
-    va_end(arguments);
-    if (length < 0 || static_cast<size_t>(length) >= room) {
-        *start = '\0';
-        return false;
-    }
-    used += length;
-    emit(doc, start, length, written);
-    return true;
-}
-
-bool write_xref_entries(PdfDoc* doc, size_t& used, bool& written, unsigned count)
-{
-    char* start = doc->tail_text + used;
-    const size_t length = static_cast<size_t>(count) * PDF_XREF_ENTRY_LENGTH;
-    if (count > PDF_XREF_SLOTS || length >= sizeof doc->tail_text - used)
-        return false;
-    for (unsigned i = 0; i < count; ++i)
-        memcpy(start + i * PDF_XREF_ENTRY_LENGTH, doc->xref_slots[i], PDF_XREF_ENTRY_LENGTH);
-    start[length] = '\0';
-    used += length;
-    emit(doc, start, length, written);
-    return true;
-}
-
-void free_document(PdfDoc* doc)
-{
-    PdfPageNode* page = doc->first_page;
-    while (page) {
-        PdfPageNode* next = page->next;
-        free(page);
-        page = next;
-    }
-    free(doc);
+    return PdfHexString(bytes, sizeof bytes);
 }
 
 }  // namespace
 
-PdfDoc* pdf_doc_create()
+CPdfDocument::CPdfDocument(unsigned long long largestOffset)
+    : m_largestOffset(largestOffset), m_tree(m_objects.Reserve())
 {
-    PdfDoc* doc = static_cast<PdfDoc*>(calloc(1, sizeof(PdfDoc)));
-    if (!doc)
-        return nullptr;
-    doc->byte_count = 0;
-    pdf_xref_set(doc, 0, 0, 'f');
-    int length = snprintf(doc->header_text, sizeof doc->header_text, "%%PDF-1.3\r\n%%%c%s%c\r\n", 255,
-                          "Mavrel Engine", 255);
-    bool written = true;
-    emit(doc, doc->header_text, length, written);
-    doc->image_count = 0;
-    doc->next_object = 2;
-    return doc;
 }
 
-void pdf_xref_set(PdfDoc* doc, int index, unsigned long long offset, char kind)
+bool CPdfDocument::Open(const std::string& path, const PdfProperties& properties)
 {
-    if (!doc)
-        return;
-    const unsigned slot = index == -1 ? doc->next_object : static_cast<unsigned>(index);
-    if (slot >= PDF_XREF_SLOTS)
-        return;
-    // Offsets past ten digits never get here: such pages are refused.
-    if (kind == 'f')
-        snprintf(doc->xref_slots[slot], sizeof doc->xref_slots[slot], "%010llu 65535 f\r\n", offset);
-    else
-        snprintf(doc->xref_slots[slot], sizeof doc->xref_slots[slot], "%010llu 00000 %c\r\n", offset, kind);
+    if (m_open || !m_file.Create(path))
+        return false;
+    m_open = true;
+    m_path = path;
+    m_metadata.properties = properties;
+    m_metadata.producer = "Quillbay " QUILLBAY_VERSION;
+    m_metadata.created = PdfTimestampNow();
+    m_file.Write(kHeader, sizeof kHeader - 1);
+    return true;
 }
 
-PdfPagePlan pdf_plain_plan(int width, int height)
+CPdfDocument::Mark CPdfDocument::MarkNow() const
 {
-    const double page_width = static_cast<float>(static_cast<unsigned>(width));
-    const double page_height = static_cast<float>(static_cast<unsigned>(height));
-    return {page_width, page_height, page_width, 0, 0, page_height, 0, 0};
+    return {m_objects.NextNumber(), m_tree.MarkNow(), m_outline.Count(), m_file.Size()};
 }
 
-int pdf_doc_add_image(PdfDoc* doc, int width, int height, size_t length, const unsigned char* data, int colour)
+void CPdfDocument::TakeBackTo(const Mark& mark)
 {
-    return pdf_doc_add_page(doc, width, height, length, data, colour, pdf_plain_plan(width, height));
+    m_objects.ForgetFrom(mark.nextObject);
+    m_tree.TakeBackTo(mark.tree);
+    m_outline.TakeBackTo(mark.bookmarks);
 }
 
-int pdf_doc_add_page(PdfDoc* doc, int width, int height, size_t length, const unsigned char* data, int colour,
-                     const PdfPagePlan& plan)
+PdfPageResult CPdfDocument::AddPage(const PdfImage& image, const PdfPagePlan& plan, const std::string* bookmark,
+                                    const std::atomic<bool>* stop)
 {
-    // An empty stream or an empty page is no picture; a document whose writes failed is broken already.
-    if (!doc || doc->page_count >= PDF_MAX_PAGES || !data || length == 0 || width <= 0 || height <= 0 ||
-        !plan_is_drawable(plan) || pdf_output_failed())
-        return 1;
+    if (!m_open || m_file.Failed())
+        return PdfPageResult::WriteFailed;
+    if (!IsDrawable(plan))
+        return PdfPageResult::Refused;
+    const Mark mark = MarkNow();
 
-    const PageObjects objects = page_objects_from(doc->next_object);
-    const unsigned k = doc->image_count;
-    const ColourNames names = colour_names(colour);
-
-    char content_text[256];
-    const int content_length =
-        snprintf(content_text, sizeof content_text, kContentTextFormat, to_hundredths(plan.e), to_hundredths(plan.f),
-                 format_factor(plan.a).text, format_factor(plan.b).text, format_factor(plan.c).text,
-                 format_factor(plan.d).text, k);
-    ObjectText image, page, content, content_length_object, resources;
-    if (content_length <= 0 || static_cast<size_t>(content_length) >= sizeof content_text ||
-        !format_object(image, kImageFormat, objects.image, static_cast<unsigned long long>(length), height, width,
-                       names.colour_space, names.decode_line) ||
-        !format_object(page, kPageFormat, objects.page, plan.pageWidth, plan.pageHeight, objects.content,
-                       objects.resources) ||
-        !format_object(content, kContentFormat, objects.content, objects.content_length, content_text) ||
-        !format_object(content_length_object, kLengthFormat, objects.content_length, content_length) ||
-        !format_object(resources, kResourcesFormat, objects.resources, names.proc_set, k, objects.image))
-        return 1;
-
-    const unsigned long long page_bytes = image.length + static_cast<unsigned long long>(length) +
-                                          (sizeof kImageEnd - 1) + page.length + content.length +
-                                          content_length_object.length + resources.length;
-    if (length > PDF_MAX_OFFSET || !page_fits_offsets(doc, page_bytes, objects))
-        return 1;
-
-    PdfPageNode* node = static_cast<PdfPageNode*>(malloc(sizeof(PdfPageNode)));
-    if (!node)
-        return 1;
-    node->next = nullptr;
-    node->page_object = objects.page;
-
-    // After a failed write the bookkeeping still goes on, so the record stays what was meant;
-    // the failure itself is kept by the output and makes the page and the document fail.
-    bool written = true;
-    pdf_xref_set(doc, objects.image, doc->byte_count + 2, 'n');
-    emit(doc, image.text, image.length, written);
-    emit(doc, data, length, written);
-    emit(doc, kImageEnd, sizeof kImageEnd - 1, written);
-
-    const struct {
-        unsigned number;
-        const ObjectText* text;
-    } following[] = {{objects.page, &page},
-                     {objects.content, &content},
-                     {objects.content_length, &content_length_object},
-                     {objects.resources, &resources}};
-    for (const auto& object : following) {
-        pdf_xref_set(doc, object.number, doc->byte_count, 'n');
-        emit(doc, object.text->text, object.text->length, written);
+    const PdfImageObjects imageObjects(image, m_objects);
+    const PdfPageNumbers numbers = ReservePageNumbers(m_objects);
+    const unsigned parent = m_tree.ParentOfNextPage(m_objects);
+    if (!imageObjects.Fits()) {
+        TakeBackTo(mark);
+        return PdfPageResult::Refused;
     }
-    doc->next_object = objects.resources + 1;
-    ++doc->image_count;
-    ++doc->page_count;
-    if (doc->last_page)
-        doc->last_page->next = node;
-    else
-        doc->first_page = node;
-    doc->last_page = node;
-    return written ? 0 : 1;
+    std::vector<PdfObjectPart> parts(1);
+    parts.front().head = "\r\n";  // a blank line before each page's objects
+    imageObjects.AddParts(parts);
+    const PdfPageDrawing drawing = {plan, parent, imageObjects.Number(), m_tree.PageCount(), imageObjects.ProcSet()};
+    AddPageParts(numbers, drawing, parts);
+    if (bookmark)
+        m_outline.Add(numbers.page, *bookmark);
+
+    const unsigned long long pageBytes = SizeOfParts(parts);
+    const unsigned long long room = m_largestOffset - std::min(m_largestOffset, m_file.Size());
+    if (pageBytes > room || ClosingBytesAtMost(m_tree.PageCount() + 1ULL) > room - pageBytes) {
+        TakeBackTo(mark);
+        return PdfPageResult::Refused;
+    }
+
+    m_file.Watch(stop);
+    WriteParts(parts);
+    m_file.Watch(nullptr);
+    if (m_file.WasCut()) {
+        // A file that cannot be cut back stays failed: the run fails rather than end on half a page.
+        if (!m_file.Rewind(mark.size))
+            return PdfPageResult::WriteFailed;
+        TakeBackTo(mark);
+        return PdfPageResult::Stopped;
+    }
+    m_tree.AddPage(numbers.page);
+    return m_file.Failed() ? PdfPageResult::WriteFailed : PdfPageResult::Added;
 }
 
-unsigned long long pdf_doc_finish(PdfDoc* doc)
+void CPdfDocument::WriteParts(const std::vector<PdfObjectPart>& parts)
 {
-    if (!doc)
-        return 0;
+    for (const PdfObjectPart& part : parts) {
+        if (part.number)
+            m_objects.SetOffset(part.number, m_file.Size());
+        m_file.Write(part.head);
+        for (const PdfBytes& piece : part.data)
+            m_file.Write(piece.data, piece.size);
+        m_file.Write(part.tail);
+    }
+}
 
-    const unsigned catalog = doc->next_object;
-    size_t used = 0;
-    bool written = true;
-    bool composed = true;
+void CPdfDocument::WriteObject(unsigned number, const std::string& text)
+{
+    m_objects.SetOffset(number, m_file.Size());
+    m_file.Write(text);
+}
 
-    pdf_xref_set(doc, catalog, doc->byte_count, 'n');
-    composed = write_tail(doc, used, written, kCatalogFormat, catalog) && composed;
+unsigned long long CPdfDocument::ClosingBytesAtMost(unsigned long long pages) const
+{
+    return kCatalogAndTrailerBytes + InfoDictionary(m_metadata).size() + XmpPacket(m_metadata).size() +
+           CPdfPageTree::LargestSize(pages) + m_outline.LargestSize();
+}
 
-    // The page tree is object 1 but comes last: only now are all its kids known.
-    pdf_xref_set(doc, 1, doc->byte_count, 'n');
-    char kids[PDF_KIDS_CAPACITY];
-    composed = format_kids(doc, kids) && composed;
-    composed = write_tail(doc, used, written, kPageTreeFormat, kids, doc->page_count) && composed;
+std::string CPdfDocument::Catalog(unsigned catalog, unsigned root, unsigned metadata, unsigned outline) const
+{
+    std::string text = std::to_string(catalog) + " 0 obj\r\n<</Type/Catalog/Pages " + PdfReference(root) +
+                       "/Metadata " + PdfReference(metadata);
+    if (!m_metadata.properties.title.empty())
+        text += "/ViewerPreferences<</DisplayDocTitle true>>";
+    if (outline)
+        text += "/Outlines " + PdfReference(outline) + "/PageMode/UseOutlines";
+    return text + ">>\r\nendobj\r\n";
+}
 
-    const unsigned long long xref_start = doc->byte_count;
-    composed = write_tail(doc, used, written, kXrefFormat, catalog + 1) && composed;
-    composed = write_xref_entries(doc, used, written, catalog + 1) && composed;
-    composed = write_tail(doc, used, written, kTrailerFormat, catalog, catalog + 1) && composed;
-    composed = write_tail(doc, used, written, kStartXrefFormat, xref_start) && composed;
-    if (!composed)
-        pdf_output_mark_failed();
+bool CPdfDocument::Finish()
+{
+    if (!m_open)
+        return false;
+    m_open = false;
+    m_file.Watch(nullptr);
 
-    const size_t header_length = strlen(doc->header_text);
-    const size_t tail_length = strlen(doc->tail_text);
-    unsigned long long result = 0;
-    if (header_length > 0 && tail_length > 0 && doc->byte_count > header_length + tail_length &&
-        !pdf_output_failed())
-        result = doc->byte_count;
-    free_document(doc);
-    return result;
+    const unsigned catalog = m_objects.Reserve();
+    const unsigned root = m_tree.NumberUpperNodes(m_objects);
+    const unsigned info = m_objects.Reserve();
+    const unsigned metadata = m_objects.Reserve();
+    const unsigned outline = m_outline.Number(m_objects);
+
+    WriteObject(catalog, Catalog(catalog, root, metadata, outline));
+    for (const CPdfPageTree::Node& node : m_tree.Nodes())
+        WriteObject(node.number, node.text);
+    WriteObject(info, std::to_string(info) + " 0 obj\r\n" + InfoDictionary(m_metadata) + "\r\nendobj\r\n");
+    const std::string xmp = XmpPacket(m_metadata);
+    WriteObject(metadata, std::to_string(metadata) + " 0 obj\r\n<</Type /Metadata /Subtype /XML /Length " +
+                              std::to_string(xmp.size()) + ">>stream\r\n" + xmp + "\r\nendstream\r\nendobj\r\n");
+    for (const CPdfOutline::Object& object : m_outline.Objects())
+        WriteObject(object.number, object.text);
+
+    const unsigned long long xrefStart = m_file.Size();
+    const std::string crossReference = m_objects.CrossReference();
+    const bool offsetsFit = !crossReference.empty() && xrefStart <= m_largestOffset;
+    m_file.Write(crossReference);
+    const std::string id = FileId(m_path + PdfDate(m_metadata.created) + std::to_string(xrefStart));
+    m_file.Write("trailer\r\n<</Root " + PdfReference(catalog) + " /Size " + std::to_string(m_objects.NextNumber()) +
+                 " /Info " + PdfReference(info) + " /ID [" + id + " " + id + "]>>\r\nstartxref\r\n" +
+                 std::to_string(xrefStart) + "\r\n%%EOF\r\n");
+    return m_file.Close() && offsetsFit;
 }

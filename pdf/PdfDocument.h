@@ -1,58 +1,80 @@
-// The document layer: a PDF's objects written front to back from one fixed-capacity record.
+// One PDF file being written: pages added one after another, each an image drawn as its plan says,
+// then the closing sections. Each document is an object of its own; nothing is shared between them.
 #pragma once
-#include <cstddef>
+#include "PdfImage.h"
+#include "PdfMetadata.h"
+#include "PdfObjectParts.h"
+#include "PdfObjectTable.h"
+#include "PdfOutline.h"
+#include "PdfOutputFile.h"
+#include "PdfPagePlan.h"
+#include "PdfPageTree.h"
+#include "PdfProperties.h"
 
-struct PdfPagePlan;
+#include <atomic>
+#include <string>
 
-enum {
-    PDF_MAX_PAGES = 2048,
-    PDF_OBJECTS_PER_PAGE = 5,
-    // Object 0, the page tree, five per page and the catalog.
-    PDF_XREF_SLOTS = 2 + PDF_OBJECTS_PER_PAGE * PDF_MAX_PAGES + 1,
-    PDF_XREF_ENTRY_LENGTH = 20,
-    PDF_HEADER_CAPACITY = 64,  // the 28-byte header and its NUL
-    // The closing text and the page tree's Kids list at the page limit, with room to spare: 223,313
-    // and 18,258 bytes are needed. PdfDocument.cpp works both out from the limit and the formats and
-    // stops the build when a capacity falls short.
-    PDF_TAIL_CAPACITY = 225596,
-    PDF_KIDS_CAPACITY = 20480
+enum class PdfPageResult {
+    Added,
+    // The image or the plan is not one a reader could take, or the page would take the file past
+    // the offsets its cross-reference table can hold. Nothing was written.
+    Refused,
+    // The stop was set during the copy: the page was taken back whole.
+    Stopped,
+    // A byte of the document could not be written: the file is broken and takes no more pages.
+    WriteFailed,
 };
 
-// The ten-digit offset field of a cross-reference entry holds no more.
-const unsigned long long PDF_MAX_OFFSET = 9999999999ULL;
+class CPdfDocument {
+public:
+    // The last object may start at most at largestOffset: smaller only to try the limit.
+    explicit CPdfDocument(unsigned long long largestOffset = kPdfLargestOffset);
+    // A file not finished is closed as it is.
+    ~CPdfDocument() = default;
+    CPdfDocument(const CPdfDocument&) = delete;
+    CPdfDocument& operator=(const CPdfDocument&) = delete;
 
-struct PdfPageNode {
-    PdfPageNode* next;
-    unsigned page_object;
+    // Creates the file (or empties it) and writes the header. False when it cannot be created.
+    bool Open(const std::string& path, const PdfProperties& properties = PdfProperties());
+    // The creation date is the time of Open unless set here, before Finish.
+    void SetCreationTime(const PdfTimestamp& time) { m_metadata.created = time; }
+
+    // The image's stream and everything it points to need only last for the call. bookmark, when
+    // given, is the title of the page's entry in the outline. stop, when given, ends the copy of a
+    // large image early (Stopped).
+    PdfPageResult AddPage(const PdfImage& image, const PdfPagePlan& plan, const std::string* bookmark = nullptr,
+                          const std::atomic<bool>* stop = nullptr);
+
+    // Writes the closing sections and closes the file. False when any byte of the file could not be
+    // written, or it was never opened; the file is then no PDF.
+    bool Finish();
+
+    unsigned PageCount() const { return m_tree.PageCount(); }
+    // Bytes written so far.
+    unsigned long long Size() const { return m_file.Size(); }
+
+private:
+    // Everything a page changes, noted before it is added so that it can be taken back.
+    struct Mark {
+        unsigned nextObject;
+        CPdfPageTree::Mark tree;
+        size_t bookmarks;
+        unsigned long long size;
+    };
+    Mark MarkNow() const;
+    void TakeBackTo(const Mark& mark);
+    void WriteParts(const std::vector<PdfObjectPart>& parts);
+    void WriteObject(unsigned number, const std::string& text);
+    // At most what the objects after the last page come to, with `pages` pages.
+    unsigned long long ClosingBytesAtMost(unsigned long long pages) const;
+    std::string Catalog(unsigned catalog, unsigned root, unsigned metadata, unsigned outline) const;
+
+    unsigned long long m_largestOffset;
+    CPdfOutputFile m_file;
+    CPdfObjectTable m_objects;
+    CPdfPageTree m_tree;
+    CPdfOutline m_outline;
+    PdfMetadata m_metadata;
+    std::string m_path;
+    bool m_open = false;
 };
-
-struct PdfDoc {
-    PdfPageNode* first_page;
-    PdfPageNode* last_page;
-    unsigned page_count;
-    char header_text[PDF_HEADER_CAPACITY];
-    char tail_text[PDF_TAIL_CAPACITY];
-    char xref_slots[PDF_XREF_SLOTS][PDF_XREF_ENTRY_LENGTH + 1];
-    unsigned next_object;
-    // 64-bit so that outputs of 4 GiB and more keep true offsets.
-    unsigned long long byte_count;
-    unsigned image_count;
-};
-
-// Writes the header; null when the record cannot be allocated.
-PdfDoc* pdf_doc_create();
-
-// Index -1 stands for the document's next_object.
-void pdf_xref_set(PdfDoc* doc, int index, unsigned long long offset, char kind);
-
-// 0 when the page was written, 1 when it was refused (nothing written) or its bytes could not all
-// be written. colour is a PdfColour.
-int pdf_doc_add_image(PdfDoc* doc, int width, int height, size_t length, const unsigned char* data, int colour);
-// The same for a page of any size, the picture drawn as plan says; width and height stay the stored
-// picture's pixels. A plan whose page or drawing no reader could take is refused.
-int pdf_doc_add_page(PdfDoc* doc, int width, int height, size_t length, const unsigned char* data, int colour,
-                     const PdfPagePlan& plan);
-
-// Writes the closing sections and frees the document. The final byte count, or 0 when there are no
-// pages or a write of the document failed.
-unsigned long long pdf_doc_finish(PdfDoc* doc);

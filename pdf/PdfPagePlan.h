@@ -10,6 +10,9 @@ struct PdfPagePlan {
     double a, b, c, d, e, f;
 };
 
-// Today's page: the picture's size, one pixel to one point, the picture filling it. Its numbers are
-// the single-precision values the writer always printed, so such a page keeps its bytes.
-PdfPagePlan pdf_plain_plan(int width, int height);
+// The plain page: the picture's size, one pixel to one point, the picture filling it. Its numbers
+// are the single-precision values the writer always printed, so such a page keeps its bytes.
+PdfPagePlan PlainPagePlan(int width, int height);
+
+// False for a page that would print as a box of no size, or with a number no reader takes.
+bool IsDrawable(const PdfPagePlan& plan);

@@ -6,6 +6,7 @@
 #include "DialogThread.h"
 #include "FileBytes.h"
 #include "FileDialogDriver.h"
+#include "HeldPipe.h"
 #include "HostTools.h"
 #include "PdfChecks.h"
 #include "TempDir.h"
@@ -72,7 +73,7 @@ Face PressConvertAndLook(DialogThread& ui)
         face.buttonsEnabled = true;
         for (int id : kCommandButtons)
             face.buttonsEnabled = face.buttonsEnabled && dialog.GetDlgItem(id)->IsWindowEnabled();
-        face.busy = dialog.m_runState != CMainDlg::RunState::Idle;
+        face.busy = dialog.m_runState != RunState::Idle;
     });
     return face;
 }
@@ -96,7 +97,7 @@ bool WaitUntilIdle(DialogThread& ui)
 {
     bool idle = WaitUntil([&] {
         bool busy = true;
-        ui.Run([&](CMainDlg& dialog) { busy = dialog.m_runState != CMainDlg::RunState::Idle; });
+        ui.Run([&](CMainDlg& dialog) { busy = dialog.m_runState != RunState::Idle; });
         return !busy && CommandButtonsEnabled(ui, true);
     });
     ui.Sync();
@@ -115,18 +116,19 @@ TEST(Convert, WithAnEmptyListOnlyBeeps)
     EXPECT_TRUE(CommandButtonsEnabled(ui, true));
 }
 
-TEST(Convert, WithoutAnOutputPathAsksForOne)
+TEST(Convert, WithoutAnOutputPathOpensTheSaveDialogBesideThePicturesAndCancelStartsNothing)
 {
     DialogThread ui;
     ui.AddRows({FixturePath("red.jpg")});
     const std::string statusBefore = ui.Text(IDC_STATUS);
     ui.Click(IDC_CONVERT);
-    HWND box = ui.WaitForPopup();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(BoxText(box), "Please set the output PDF file!");
-    EXPECT_EQ(BoxCaption(box), "app_tests");
-    EXPECT_EQ(BoxIcon(box), LoadIconA(nullptr, IDI_EXCLAMATION));
-    PressButton(box, IDOK);
+    HWND save = ui.WaitForPopup();
+    ASSERT_NE(save, nullptr);
+    // A name taken from the pictures' folder.
+    std::string folder = FixturePath("red.jpg");
+    folder = folder.substr(0, folder.find_last_of('\\'));
+    EXPECT_EQ(FileNameText(save), folder.substr(folder.find_last_of('\\') + 1) + ".pdf");
+    PressButton(save, IDCANCEL);
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.Text(IDC_STATUS), statusBefore);
@@ -158,7 +160,7 @@ TEST(Convert, NoToTheReplaceQuestionLeavesTheFileAndStartsNothing)
     EXPECT_TRUE(CommandButtonsEnabled(ui, true));
 }
 
-TEST(Convert, YesReplacesTheFileAndACompletedJobEndsWithOkAndAnEmptiedList)
+TEST(Convert, YesReplacesTheFileAndACompletedJobEndsWithOkAndKeepsTheList)
 {
     TempDir dir;
     std::string output = dir.Path("album.pdf");
@@ -179,14 +181,15 @@ TEST(Convert, YesReplacesTheFileAndACompletedJobEndsWithOkAndAnEmptiedList)
     EXPECT_EQ(BoxText(ok).rfind(done, 0), 0u) << BoxText(ok);
     EXPECT_NE(BoxText(ok).find("Do you want to open the PDF now?"), std::string::npos) << BoxText(ok);
     EXPECT_EQ(BoxIcon(ok), LoadIconA(nullptr, IDI_ASTERISK));
-    // The buttons are back before the box shows; the rows go only once the user has seen it.
+    // The buttons are back before the box shows; the list stays for the next run.
     EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 3);
     EXPECT_EQ(ui.Text(IDC_STATUS).rfind(done, 0), 0u) << ui.Text(IDC_STATUS);
     PressButton(ok, IDNO);
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ASSERT_TRUE(WaitUntilIdle(ui));
-    EXPECT_EQ(ui.RowCount(), 0);
+    EXPECT_EQ(ui.RowCount(), 3);
+    EXPECT_EQ(SendMessageA(ui.Item(IDC_PROGRESS), PBM_GETPOS, 0, 0), 0) << "the bar is empty once the run is over";
     EXPECT_EQ(ui.Text(IDC_OUTPUT_PATH), output);
 
     EXPECT_EQ(QpdfFaults(output), "");
@@ -217,7 +220,7 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
 
     // A drop is still taken while the job runs; the job keeps the count it started with.
     std::string dropped = FixturePath("blue.jpg");
-    ui.Run([&](CMainDlg& dialog) { dialog.m_list.AddFile(dropped); });
+    ui.Run([&](CMainDlg& dialog) { dialog.AddPictures({dropped}); });
     // A stop before the first page would rightly leave no PDF: wait for it.
     ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Page 1 of 300", 0) == 0; }))
         << ui.Text(IDC_STATUS);
@@ -362,7 +365,7 @@ TEST(Convert, AnOutputHeldOpenIsToldFirstAndRetryConvertsOnceItIsFree)
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ASSERT_TRUE(WaitUntilIdle(ui));
     EXPECT_EQ(PageCount(output), 2);
-    EXPECT_EQ(ui.RowCount(), 0);
+    EXPECT_EQ(ui.RowCount(), 2) << "the list stays for the next run";
 }
 
 // The last state of a run is handled while the worker waits; a Convert taken then is not lost.
@@ -382,7 +385,7 @@ TEST(Convert, AConvertPressedWhileTheEndIsReportedRunsItsJob)
     Face started{};
     ui.Run([&](CMainDlg& dialog) {
         dialog.SetDlgItemText(IDC_OUTPUT_PATH, second.c_str());
-        dialog.m_list.AddFile(FixturePath("blue.jpg"));
+        dialog.AddPictures({FixturePath("blue.jpg")});
     });
     started = PressConvertAndLook(ui);
     EXPECT_EQ(started.label, "S&top");
@@ -424,23 +427,31 @@ TEST(Convert, ClosingTheWindowDuringAJobFinishesThePdfWithThePagesWritten)
     EXPECT_LT(pages, 300);
 }
 
-// The second picture's inspection takes seconds: the close comes inside it, and a run that waited
-// for the inspection would write that page before it ended.
-TEST(Convert, ClosingDuringASlowInspectionEndsTheRunThereWithThePagesWritten)
+// The second picture holds the run: its inspection takes seconds, or its read waits on a pipe nobody
+// writes to, as on a drive that stopped answering. The close comes there, and a run that waited for
+// that picture would write its page before it ended, or never end.
+TEST(Convert, ClosingWhileAPictureHoldsTheRunEndsItThereWithThePagesWritten)
 {
-    TempDir dir;
-    std::string output = dir.Path("closed.pdf");
-    {
-        DialogThread ui;
-        ui.AddRows({FixturePath("red.jpg"), FixturePath("huge-progressive.jpg"), FixturePath("blue.jpg")});
-        SetOutputPath(ui, output);
-        ui.Click(IDC_CONVERT);
-        ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Page 1 of 3: red.jpg"; }))
-            << ui.Text(IDC_STATUS);
-        ui.CloseAndWait();
+    TempDir pipes;
+    HeldPipe silent(pipes.Path("silent.jpg"));
+    ASSERT_TRUE(silent.Held());
+    for (const std::string& holding : {FixturePath("huge-progressive.jpg"), silent.Path()}) {
+        SCOPED_TRACE(holding);
+        TempDir dir;
+        std::string output = dir.Path("closed.pdf");
+        {
+            DialogThread ui;
+            ui.AddRows({FixturePath("red.jpg"), holding, FixturePath("blue.jpg")});
+            SetOutputPath(ui, output);
+            ui.Click(IDC_CONVERT);
+            ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Page 1 of 3: red.jpg"; }))
+                << ui.Text(IDC_STATUS);
+            ui.CloseAndWait();
+            EXPECT_TRUE(ui.Ended());
+        }
+        EXPECT_EQ(PageSizes(output), (std::vector<std::string>{"40x30"}));
+        EXPECT_EQ(TemporaryFilesIn(dir), "");
     }
-    EXPECT_EQ(PageSizes(output), (std::vector<std::string>{"40x30"}));
-    EXPECT_EQ(TemporaryFilesIn(dir), "");
 }
 
 TEST(Convert, TheEndOfTheSessionDuringAJobFinishesItsPdfBeforeTheHandlerReturns)
@@ -464,7 +475,7 @@ TEST(Convert, TheEndOfTheSessionDuringAJobFinishesItsPdfBeforeTheHandlerReturns)
     EXPECT_TRUE(ui.Popups().empty()) << "no box waits for a user who is gone";
 }
 
-TEST(SaveToPdf, ProposesOutputPdfThenTheLastNameAndShowsTheChosenPath)
+TEST(SaveToPdf, ProposesANameThenTheLastNameAndShowsTheChosenPath)
 {
     TempDir dir;
     DialogThread ui;
@@ -472,7 +483,7 @@ TEST(SaveToPdf, ProposesOutputPdfThenTheLastNameAndShowsTheChosenPath)
     HWND save = ui.WaitForPopup();
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(GetWindow(save, GW_OWNER), ui.Dialog());
-    EXPECT_EQ(FileNameText(save), "output.pdf");
+    EXPECT_EQ(FileNameText(save), "Pictures.pdf");
     std::string chosen = dir.Path("holiday.pdf");
     EnterFileName(save, chosen);
     ASSERT_TRUE(ui.WaitUntilNoPopup());

@@ -152,20 +152,13 @@ int DialogThread::RowCount() const
 std::vector<std::string> DialogThread::Rows() const
 {
     std::vector<std::string> rows;
-    Run([&](CMainDlg& dialog) { rows = dialog.m_list.GetPaths(); });
+    Run([&](CMainDlg& dialog) { rows = dialog.m_pictures.Paths(); });
     return rows;
 }
 
 void DialogThread::AddRows(const std::vector<std::string>& paths)
 {
-    Run([&](CMainDlg& dialog) {
-        // Wine's list view repaints on every insert while redrawing is on (about 50 ms a row here).
-        dialog.m_list.SendMessage(WM_SETREDRAW, FALSE);
-        for (const std::string& path : paths)
-            dialog.m_list.AddFile(path);
-        dialog.m_list.SendMessage(WM_SETREDRAW, TRUE);
-        dialog.m_list.Invalidate();
-    });
+    Run([&](CMainDlg& dialog) { dialog.AddPictures(paths); });
 }
 
 std::vector<HWND> DialogThread::Popups() const

@@ -1,4 +1,4 @@
-// The commands that build the file list: the name test, drops, Sort Files, Delete All, and the
+// The commands that build the file list: the name test, drops, Sort Files, Remove All, and the
 // keys, buttons and menu commands that remove and move rows, over selections of none, one and several.
 #include "CMainDlg.h"
 #include "DialogThread.h"
@@ -30,8 +30,12 @@ const NameCase kNameCases[] = {
     {"C:\\pics\\a.JPG", 1},
     {"C:\\pics\\a.Jpeg", 1},
     {"C:\\pics\\a.jPeG", 1},
-    {"C:\\pics\\a.jpe", 0},
-    {"C:\\pics\\a.jfif", 0},
+    {"C:\\pics\\a.jpe", 1},
+    {"C:\\pics\\a.jfif", 1},
+    {"C:\\pics\\a.PNG", 1},
+    {"C:\\pics\\a.tiff", 1},
+    {"C:\\pics\\a.dib", 1},
+    {"C:\\pics\\a.webp", 0},
     {"C:\\pics\\photo.jpg.txt", 0},
     {"C:\\pics\\noextension", 0},
     {"C:\\pics.jpg\\readme", 0},   // the last dot lies in a folder name
@@ -104,7 +108,7 @@ TEST(FileList, DropAppendsJpegFilesAndFoldersInOrderAndSaysWhatItPassedOver)
                                                    files[0]}));
     EXPECT_TRUE(ui.Popups().empty()) << "a drop asks nothing";
     EXPECT_EQ(ui.Text(IDC_STATUS),
-              "6 pictures, 4.9 KB. Not added: two.txt and 1 more (not JPEG files); gone.jpg (not found).");
+              "6 pictures, 4.9 KB. Not added: two.txt and 1 more (not pictures); gone.jpg (not found).");
 }
 
 TEST(FileList, DroppedNamesInAnyScriptAndPastMaxPathAreAddedWhole)
@@ -175,7 +179,7 @@ TEST(FileList, ColumnsFillTheListWithoutAHorizontalBar)
     RECT client = {};
     GetClientRect(list, &client);
     int total = 0;
-    for (int column = 0; column < 3; ++column)
+    for (int column = 0; column < CFileListCtrl::kColumnCount; ++column)
         total += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
     EXPECT_EQ(total, client.right - client.left);
     EXPECT_FALSE(GetWindowLongPtrA(list, GWL_STYLE) & WS_HSCROLL);
@@ -203,7 +207,7 @@ TEST(FileList, SortFilesPutsTheRowsInExplorersOrderAndASecondPressTurnsThemRound
     DialogThread ui;
     for (const SortCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ui.Run([](CMainDlg& dialog) { dialog.m_list.DeleteAllItems(); });
+        ui.Run([](CMainDlg& dialog) { dialog.m_pictures = PictureList(); });
         ui.AddRows(c.rows);
         ui.Sync();
         ui.Click(IDC_SORT_FILES);
@@ -223,9 +227,7 @@ TEST(FileList, SortCarriesSelectionFocusAndSizeWithTheRow)
     ui.AddRows({files[0], "C:\\missing\\a.jpg"});
     std::vector<std::string> sizes;
     UINT stateOfB = 0;
-    ui.Run([&](CMainDlg& dialog) {
-        dialog.m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    });
+    ui.Run([&](CMainDlg& dialog) { dialog.m_list.ShowRows(-1, {0}); });
     ui.Click(IDC_SORT_FILES);
     ui.Sync();
     ui.Run([&](CMainDlg& dialog) {
@@ -238,22 +240,26 @@ TEST(FileList, SortCarriesSelectionFocusAndSizeWithTheRow)
     EXPECT_EQ(stateOfB, static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
 }
 
-// What the user does to the list: a key on the list (with Ctrl or not), or a button.
+// What the user does to the list: a key on the list (with Ctrl and Shift or not), or a button.
 struct EditAction {
     const char* name;
     UINT key;       // 0: press the button instead
     bool control;
     int button;
+    bool shift = false;
 };
 
 const EditAction kDelete = {"Delete", VK_DELETE, false, 0};
 const EditAction kRemoveButton = {"Remove button", 0, false, IDC_REMOVE};
 const EditAction kCtrlUp = {"Ctrl+Up", VK_UP, true, 0};
 const EditAction kCtrlDown = {"Ctrl+Down", VK_DOWN, true, 0};
+const EditAction kCtrlShiftUp = {"Ctrl+Shift+Up", VK_UP, true, 0, true};
+const EditAction kCtrlShiftDown = {"Ctrl+Shift+Down", VK_DOWN, true, 0, true};
 const EditAction kCtrlHome = {"Ctrl+Home", VK_HOME, true, 0};
 const EditAction kCtrlEnd = {"Ctrl+End", VK_END, true, 0};
 const EditAction kMoveUpButton = {"Move Up button", 0, false, IDC_MOVE_UP};
 const EditAction kMoveDownButton = {"Move Down button", 0, false, IDC_MOVE_DOWN};
+const EditAction kRotateRightButton = {"Rotate Right button", 0, false, IDC_ROTATE_RIGHT};
 const EditAction kCtrlA = {"Ctrl+A", 'A', true, 0};
 
 struct EditCase {
@@ -279,10 +285,14 @@ const EditCase kEditCases[] = {
     {kCtrlDown, {5}, "012345", "     *"},
     {kCtrlDown, {1, 4, 5}, "021345", "  * **"},
     {kMoveDownButton, {0, 3}, "102435", " *  * "},
-    {kCtrlHome, {2, 4}, "240135", "**    "},
-    {kCtrlHome, {0, 1}, "012345", "**    "},
-    {kCtrlEnd, {0, 3}, "124503", "    **"},
-    {kCtrlEnd, {5}, "012345", "     *"},
+    {kCtrlShiftUp, {2, 4}, "240135", "**    "},
+    {kCtrlShiftUp, {0, 1}, "012345", "**    "},
+    {kCtrlShiftDown, {0, 3}, "124503", "    **"},
+    {kCtrlShiftDown, {5}, "012345", "     *"},
+    // Home and End move the focus, as in every list; the rows stay.
+    {kCtrlHome, {2, 4}, "012345", "  * * "},
+    {kCtrlEnd, {0, 3}, "012345", "*  *  "},
+    {kRotateRightButton, {1}, "012345", " *    "},
     {kCtrlA, {}, "012345", "******"},
 };
 
@@ -298,9 +308,11 @@ void PressOnList(DialogThread& ui, const EditAction& action)
         BYTE keys[256] = {};
         GetKeyboardState(keys);
         keys[VK_CONTROL] = action.control ? 0x80 : 0;
+        keys[VK_SHIFT] = action.shift ? 0x80 : 0;
         SetKeyboardState(keys);
         dialog.m_list.SendMessage(WM_KEYDOWN, action.key, 1);
         keys[VK_CONTROL] = 0;
+        keys[VK_SHIFT] = 0;
         SetKeyboardState(keys);
     });
     ui.Sync();
@@ -315,11 +327,9 @@ TEST(FileList, KeysAndButtonsRemoveAndMoveTheSelectedRows)
             selection += std::to_string(row);
         SCOPED_TRACE(std::string(c.action.name) + " with rows {" + selection + "} selected");
         ui.Run([&](CMainDlg& dialog) {
-            dialog.m_list.DeleteAllItems();
-            for (char name = '0'; name <= '5'; ++name)
-                dialog.m_list.AddFile(std::string(1, name));
-            for (int row : c.selected)
-                dialog.m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            dialog.m_pictures = PictureList();
+            dialog.AddPictures({"0", "1", "2", "3", "4", "5"});
+            dialog.m_list.ShowRows(-1, c.selected);
         });
         ui.Sync();
         PressOnList(ui, c.action);
@@ -345,16 +355,15 @@ TEST(FileList, MovedRowsStayInView)
     ui.AddRows(rows);
     int top = -1, perPage = 0;
     ui.Run([&](CMainDlg& dialog) {
-        dialog.m_list.SetItemState(150, LVIS_SELECTED, LVIS_SELECTED);
-        dialog.m_list.EnsureVisible(150, FALSE);
+        dialog.m_list.ShowRows(-1, {150});
     });
-    PressOnList(ui, kCtrlHome);
+    PressOnList(ui, kCtrlShiftUp);
     ui.Run([&](CMainDlg& dialog) {
         top = static_cast<int>(dialog.m_list.SendMessage(LVM_GETTOPINDEX));
         perPage = static_cast<int>(dialog.m_list.SendMessage(LVM_GETCOUNTPERPAGE));
     });
     EXPECT_EQ(top, 0);
-    PressOnList(ui, kCtrlEnd);
+    PressOnList(ui, kCtrlShiftDown);
     ui.Run([&](CMainDlg& dialog) { top = static_cast<int>(dialog.m_list.SendMessage(LVM_GETTOPINDEX)); });
     EXPECT_GE(199, top);
     EXPECT_LT(199, top + perPage);
@@ -366,14 +375,14 @@ TEST(FileList, ButtonsAreOnlyOfferedWhenTheyHaveSomethingToDo)
     DialogThread ui;
     auto enabled = [&](int id) { return IsWindowEnabled(ui.Item(id)) != FALSE; };
     ui.Sync();
-    for (int id : {IDC_REMOVE, IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_SORT_FILES, IDC_DELETE_ALL})
+    for (int id : {IDC_REMOVE, IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_SORT_FILES, IDC_REMOVE_ALL})
         EXPECT_FALSE(enabled(id)) << "empty list, button " << id;
     EXPECT_TRUE(enabled(IDC_ADD_FILES));
 
     ui.AddRows({"C:\\a.jpg", "C:\\b.jpg"});
-    ui.Run([](CMainDlg& dialog) { dialog.m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED); });
+    ui.Run([](CMainDlg& dialog) { dialog.m_list.ShowRows(-1, {1}); });
     ui.Sync();
-    for (int id : {IDC_REMOVE, IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_SORT_FILES, IDC_DELETE_ALL})
+    for (int id : {IDC_REMOVE, IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_SORT_FILES, IDC_REMOVE_ALL})
         EXPECT_TRUE(enabled(id)) << "one of two selected, button " << id;
 
     ui.Run([](CMainDlg& dialog) { dialog.m_list.SelectAllRows(); });
@@ -398,36 +407,24 @@ TEST(FileList, EnterOnTheListDoesNothing)
     EXPECT_EQ(ui.RowCount(), 1);
 }
 
-TEST(FileList, DeleteAllOnAnEmptyListAsksNothing)
+TEST(FileList, RemoveAllAsksNothingAndUndoBringsTheRowsBack)
 {
     DialogThread ui;
-    ui.Click(IDC_DELETE_ALL);
+    ui.Click(IDC_REMOVE_ALL);
     ui.Sync();
     EXPECT_TRUE(ui.Popups().empty());
-}
 
-TEST(FileList, DeleteAllAsksWithNoAsDefaultAndEmptiesOnlyOnYes)
-{
-    DialogThread ui;
     ui.AddRows({"C:\\a.jpg", "C:\\b.jpg"});
-
-    ui.Click(IDC_DELETE_ALL);
-    HWND box = ui.WaitForPopup();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(BoxText(box), "Delete all items?");
-    EXPECT_EQ(BoxCaption(box), "app_tests");
-    EXPECT_EQ(GetWindow(box, GW_OWNER), ui.Dialog());
-    EXPECT_EQ(BoxIcon(box), LoadIconA(nullptr, IDI_QUESTION));
-    EXPECT_EQ(GetWindowLongPtrA(GetDlgItem(box, IDNO), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-    PressButton(box, IDNO);
-    ASSERT_TRUE(ui.WaitUntilNoPopup());
-    EXPECT_EQ(ui.RowCount(), 2);
-
-    ui.Click(IDC_DELETE_ALL);
-    box = ui.WaitForPopup();
-    ASSERT_NE(box, nullptr);
-    PressButton(box, IDYES);
-    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ui.Click(IDC_REMOVE_ALL);
+    ui.Sync();
+    EXPECT_TRUE(ui.Popups().empty());
+    EXPECT_EQ(ui.RowCount(), 0);
+    EXPECT_FALSE(IsWindowEnabled(ui.Item(IDC_CONVERT))) << "Convert is off with an empty list";
+    ui.Run([](CMainDlg& dialog) { dialog.SendMessage(WM_COMMAND, IDM_UNDO); });
+    ui.Sync();
+    EXPECT_EQ(ui.Rows(), (std::vector<std::string>{"C:\\a.jpg", "C:\\b.jpg"}));
+    EXPECT_TRUE(IsWindowEnabled(ui.Item(IDC_CONVERT)));
+    ui.Run([](CMainDlg& dialog) { dialog.SendMessage(WM_COMMAND, IDM_REDO); });
     ui.Sync();
     EXPECT_EQ(ui.RowCount(), 0);
 }

@@ -99,9 +99,9 @@ TEST(Handoff, TheWindowAppendsHandedPathsAsADropAndIgnoresAnyOtherCopyData)
         << ui.Text(IDC_STATUS);
 
     // While a job runs the list is the job's: refused, so that the start opens a window of its own.
-    ui.Run([](CMainDlg& dialog) { dialog.m_runState = CMainDlg::RunState::Running; });
+    ui.Run([](CMainDlg& dialog) { dialog.m_runState = RunState::Running; });
     EXPECT_EQ(SendCopyData(ui.Dialog(), kHandoffKind, Message(0, dir.Path("d.jpg") + '\0')), 0);
-    ui.Run([](CMainDlg& dialog) { dialog.m_runState = CMainDlg::RunState::Idle; });
+    ui.Run([](CMainDlg& dialog) { dialog.m_runState = RunState::Idle; });
     EXPECT_EQ(ui.RowCount(), 3);
 }
 
@@ -310,7 +310,7 @@ TEST_F(HandoffStarts, WhileTheWindowConvertsLaterStartsMeetInANewWindow)
     slot.ClaimFree();
     ASSERT_EQ(slot.Held(), 0) << "another Quillbay window is open";
     slot.Publish(ui.Dialog());
-    ui.Run([](CMainDlg& dialog) { dialog.m_runState = CMainDlg::RunState::Running; });
+    ui.Run([](CMainDlg& dialog) { dialog.m_runState = RunState::Running; });
 
     ProgramStart refused({Path("b.jpg")});
     HWND window = refused.WaitForWindow();
@@ -320,7 +320,7 @@ TEST_F(HandoffStarts, WhileTheWindowConvertsLaterStartsMeetInANewWindow)
     EXPECT_EQ(RowsOf(window), (std::vector<std::string>{Path("b.jpg"), Path("c.jpg")}));
     EXPECT_EQ(ui.Rows(), std::vector<std::string>{Path("a.jpg")});
 
-    ui.Run([](CMainDlg& dialog) { dialog.m_runState = CMainDlg::RunState::Idle; });
+    ui.Run([](CMainDlg& dialog) { dialog.m_runState = RunState::Idle; });
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-TEST(MainDialog, StartsEmptyWithNameFolderAndSizeColumns)
+TEST(MainDialog, StartsEmptyWithNameFolderSizeTurnAndCheckColumns)
 {
     DialogThread ui;
     ASSERT_NE(ui.Dialog(), nullptr);
@@ -30,12 +30,13 @@ TEST(MainDialog, StartsEmptyWithNameFolderAndSizeColumns)
 
     HWND list = ui.Item(IDC_FILE_LIST);
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-    ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 3);
+    ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 5);
     const struct {
         const char* heading;
         int format;
-    } expected[] = {{"Name", LVCFMT_LEFT}, {"Folder", LVCFMT_LEFT}, {"Size", LVCFMT_RIGHT}};
-    for (int index = 0; index < 3; ++index) {
+    } expected[] = {{"Name", LVCFMT_LEFT}, {"Folder", LVCFMT_LEFT}, {"Size", LVCFMT_RIGHT}, {"Turn", LVCFMT_LEFT},
+                    {"Check", LVCFMT_LEFT}};
+    for (int index = 0; index < 5; ++index) {
         char heading[32] = {};
         LVCOLUMNA column = {};
         column.mask = LVCF_FMT | LVCF_TEXT;
@@ -126,7 +127,7 @@ TEST(MainDialog, CanGrowButNotShrinkBelowItsTemplateAndKeepsButtonsAtTheirEdges)
     auto read = [&] {
         GetWindowRect(ui.Item(IDC_FILE_LIST), &list);
         GetWindowRect(ui.Item(IDC_CONVERT), &convert);
-        GetWindowRect(ui.Item(IDC_DELETE_ALL), &deleteAll);
+        GetWindowRect(ui.Item(IDC_REMOVE_ALL), &deleteAll);
         GetWindowRect(ui.Item(IDC_ADD_FILES), &addFiles);
     };
     GetWindowRect(ui.Dialog(), &start);
@@ -205,7 +206,7 @@ TEST(MainDialog, StartsWithTheFilesAndFoldersOfItsCommandLine)
     DialogThread ui(DialogStart{"", {dir.Path("b.jpg"), dir.Path("scans"), dir.Path("notes.txt"), dir.Path("a.jpg")}});
     EXPECT_EQ(ui.Rows(), (std::vector<std::string>{dir.Path("b.jpg"), dir.Path("scans\\p9.JPG"),
                                                    dir.Path("scans\\p10.jpg"), dir.Path("a.jpg")}));
-    EXPECT_EQ(ui.Text(IDC_STATUS), "4 pictures, 4 bytes. Not added: notes.txt (not a JPEG file).");
+    EXPECT_EQ(ui.Text(IDC_STATUS), "4 pictures, 4 bytes. Not added: notes.txt (not a picture).");
 }
 
 TEST(MainDialog, NamesTheCommandLineCouldNotHoldAreToldInTheStatusLine)

@@ -197,7 +197,7 @@ TEST(Resources, MainDialogTemplateIsLaidOutWordForWord)
     EXPECT_EQ(main.exStyle, static_cast<DWORD>(WS_EX_APPWINDOW));
     EXPECT_EQ(main.x, 0);
     EXPECT_EQ(main.y, 0);
-    EXPECT_EQ(main.cx, 438);
+    EXPECT_EQ(main.cx, 480);
     EXPECT_EQ(main.cy, 341);
     EXPECT_EQ(main.caption, "Quillbay 1.0");
     EXPECT_EQ(main.menu, "");
@@ -209,20 +209,25 @@ TEST(Resources, MainDialogTemplateIsLaidOutWordForWord)
     EXPECT_EQ(main.typeface, "MS Sans Serif");
 
     ExpectItems(main.items, {
-        {IDC_ADD_FILES, "Button", "&Add Files...", 7, 7, 55, 19, 0x50010000, 0},
-        {IDC_REMOVE, "Button", "&Remove", 66, 7, 55, 19, 0x50010000, 0},
-        {IDC_MOVE_UP, "Button", "Move &Up", 125, 7, 55, 19, 0x50010000, 0},
-        {IDC_MOVE_DOWN, "Button", "Move Do&wn", 184, 7, 55, 19, 0x50010000, 0},
-        {IDC_SORT_FILES, "Button", "S&ort Files", 303, 7, 55, 19, 0x50010000, 0},
-        {IDC_DELETE_ALL, "Button", "&Delete All", 376, 7, 55, 19, 0x50010000, 0},
+        {IDC_ADD_FILES, "Button", "&Add Files...", 7, 7, 48, 19, 0x50010000, 0},
+        {IDC_REMOVE, "Button", "&Remove", 58, 7, 48, 19, 0x50010000, 0},
+        {IDC_MOVE_UP, "Button", "Move &Up", 109, 7, 48, 19, 0x50010000, 0},
+        {IDC_MOVE_DOWN, "Button", "Move Do&wn", 160, 7, 48, 19, 0x50010000, 0},
+        {IDC_ROTATE_LEFT, "Button", "Rotate &Left", 215, 7, 48, 19, 0x50010000, 0},
+        {IDC_ROTATE_RIGHT, "Button", "Rotate Ri&ght", 266, 7, 48, 19, 0x50010000, 0},
+        {IDC_VIEW, "Button", "&View", 323, 7, 48, 19, 0x50010000, 0},
+        {IDC_SORT_FILES, "Button", "S&ort Files", 374, 7, 48, 19, 0x50010000, 0},
+        {IDC_REMOVE_ALL, "Button", "R&emove All", 425, 7, 48, 19, 0x50010000, 0},
         {IDC_SAVE_PDF, "Button", "&Save to PDF...", 7, 33, 55, 19, 0x50010000, 0},
         // Long paths lose their middle, not their name; no & in a name is taken for a shortcut.
-        {IDC_OUTPUT_PATH, "Static", " ", 65, 35, 366, 14, 0x50021200 | SS_PATHELLIPSIS | SS_NOPREFIX, 0},
-        {IDC_FILE_LIST, "SysListView32", "List1", 7, 57, 424, 209, 0x50818009, 0},
-        {IDC_PROGRESS, "msctls_progress32", "Progress1", 7, 271, 424, 13, 0x50800001, 0},
-        {IDC_STATUS, "Static", "", 7, 289, 424, 14, 0x50021201 | SS_NOPREFIX | SS_ENDELLIPSIS, 0},
+        {IDC_OUTPUT_PATH, "Static", " ", 65, 35, 408, 14, 0x50021200 | SS_PATHELLIPSIS | SS_NOPREFIX, 0},
+        // The list shows the model's rows (owner data); its headers sort.
+        {IDC_FILE_LIST, "SysListView32", "List1", 7, 57, 466, 209, 0x50810009 | LVS_OWNERDATA, 0},
+        {IDC_PROGRESS, "msctls_progress32", "Progress1", 7, 271, 466, 13, 0x50800001, 0},
+        {IDC_STATUS, "Static", "", 7, 289, 466, 14, 0x50021201 | SS_NOPREFIX | SS_ENDELLIPSIS, 0},
         {IDC_PAGE_OPTIONS, "Button", "&Page Options...", 7, 314, 67, 20, 0x50010000, 0},
-        {IDC_CONVERT, "Button", "&Convert", 364, 314, 67, 20, 0x50010000, 0},
+        {IDC_PAGE_CHOICE, "Static", "", 80, 314, 200, 20, 0x50020200 | SS_NOPREFIX | SS_ENDELLIPSIS, 0},
+        {IDC_CONVERT, "Button", "&Convert", 406, 314, 67, 20, 0x50010000, 0},
     });
 }
 

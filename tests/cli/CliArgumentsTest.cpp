@@ -75,6 +75,31 @@ TEST(CliArguments, FlagsAndPageOptions)
     }
 }
 
+TEST(CliArguments, PropertiesAndBookmarks)
+{
+    ParsedArguments parsed = Parse({"-o", "out.pdf", "--title", "Holiday", "--author=Ann", "--subject", "",
+                                    "--keywords", "sea, sun", "--bookmarks", "a.jpg"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.request.properties.title, "Holiday");
+    EXPECT_TRUE(parsed.request.titleGiven);
+    EXPECT_EQ(parsed.request.properties.author, "Ann");
+    EXPECT_EQ(parsed.request.properties.subject, "");
+    EXPECT_EQ(parsed.request.properties.keywords, "sea, sun");
+    EXPECT_TRUE(parsed.request.bookmarks);
+
+    // An empty title given is a choice of no title, not a wish for the default.
+    parsed = Parse({"-o", "out.pdf", "--title=", "a.jpg"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_TRUE(parsed.request.titleGiven);
+    parsed = Parse({"-o", "out.pdf", "a.jpg"});
+    EXPECT_FALSE(parsed.request.titleGiven);
+    EXPECT_FALSE(parsed.request.bookmarks);
+
+    parsed = Parse({"-o", "out.pdf", "a.jpg", "--title"});
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.error, "--title needs a value");
+}
+
 TEST(CliArguments, HelpAndVersionAnswerWhateverElseIsThere)
 {
     struct Case {

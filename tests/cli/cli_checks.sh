@@ -96,6 +96,25 @@ expect_run 0 "" --force --sort --quiet -o "$(w "$out_pdf")" "$(w "$pictures")\\p
 qb_check_pdf "$out_pdf" "${files[1]}" "${files[3]}"
 [ -z "$err$out" ] || qb_fail "--quiet should write nothing on success; it wrote: $out $err"
 
+echo "== properties and bookmarks; the title is the output's name unless one is given"
+rm -f "$out_pdf"
+expect_run 0 "" --quiet --bookmarks --author "Анна Петрова" --keywords "море, 写真" -o "$(w "$out_pdf")" \
+  "$(w "$pictures")\\picture-2.jpg" "$(w "$pictures")\\picture-1.jpg"
+info=$(pdfinfo -enc UTF-8 "$out_pdf")
+grep -qxF "Title:           out" <<<"$info" || qb_fail "the title is not the output's name: $info"
+grep -qxF "Author:          Анна Петрова" <<<"$info" || qb_fail "the author did not come through: $info"
+grep -qxF "Keywords:        море, 写真" <<<"$info" || qb_fail "the keywords did not come through: $info"
+outline=$(qpdf --json --json-key=outlines "$out_pdf" |
+  python3 -c 'import sys, json; [print(o["destpageposfrom1"], o["title"]) for o in json.load(sys.stdin)["outlines"]]')
+[ "$outline" = $'1 picture-2\n2 picture-1' ] || qb_fail "the bookmarks are not the pictures' names in page order: $outline"
+expect_run 0 "" --quiet --force --title "Holiday 2024" --subject "Pictures" -o "$(w "$out_pdf")" "$(w "$pictures")"
+info=$(pdfinfo -enc UTF-8 "$out_pdf")
+grep -qxF "Title:           Holiday 2024" <<<"$info" || qb_fail "--title was not used: $info"
+grep -qxF "Subject:         Pictures" <<<"$info" || qb_fail "--subject was not used: $info"
+[ "$(qpdf --json --json-key=outlines "$out_pdf" | python3 -c 'import sys, json; print(len(json.load(sys.stdin)["outlines"]))')" = 0 ] ||
+  qb_fail "bookmarks were written without --bookmarks"
+qb_check_pdf "$out_pdf" "${files[@]}"
+
 # The names of the run's temporary files in a folder; none may be left.
 no_temporary() { ! ls "$1" | grep -q '^~quillbay-' || qb_fail "a temporary file was left in $1: $(ls "$1")"; }
 

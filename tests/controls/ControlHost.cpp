@@ -25,6 +25,8 @@ LRESULT HostWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_BEGINDRAG)
         ++beginDrags;
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == RLN_EDIT)
+        edits.push_back(*reinterpret_cast<NMROWEDIT*>(lParam));
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -2,13 +2,16 @@
 // notifications back to their objects, as the main dialog does, and a bounded message pump.
 #pragma once
 #include "CWnd.h"
+#include "ReorderListCtrl.h"
 
 #include <functional>
+#include <vector>
 
 // The host's object: reflects notifications as every CWnd does, and counts the drags its children begin.
 class HostWindow : public CWnd {
 public:
     int beginDrags = 0;
+    std::vector<NMROWEDIT> edits;  // what the reorder list asked for, in order
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -27,6 +30,7 @@ public:
     HWND Handle() const { return m_window.GetSafeHwnd(); }
     HFONT Font() const { return m_font; }
     int BeginDrags() const { return m_window.beginDrags; }
+    std::vector<NMROWEDIT>& Edits() { return m_window.edits; }
     // A visible child of the system class, with the host's font; null on failure.
     HWND AddChild(const char* className, int id, DWORD style, RECT place, const char* text = "");
 

@@ -2,6 +2,7 @@
 // end, the output refused when it is a picture, the pool's order and memory, stops. Every PDF made is
 // checked by qpdf and its pages by poppler.
 #include "ConvertEngine.h"
+#include "ConvertTexts.h"
 #include "FileBytes.h"
 #include "HostTools.h"
 #include "PdfChecks.h"
@@ -407,7 +408,6 @@ TEST(ConvertEngine, JobsThatCannotRunAreRefusedBeforeTheRun)
         ConvertProblem problem;
     } cases[] = {
         {"no pictures", Job({}, output), ConvertProblem::NoPictures},
-        {"2,049 pictures", Job(Strings(2049, kDot), output), ConvertProblem::TooManyPictures},
         {"no output", Job({kRed}, ""), ConvertProblem::OutputNotWritten},
         {"output is a folder", Job({kRed}, dir.Path()), ConvertProblem::OutputNotWritten},
     };
@@ -420,7 +420,29 @@ TEST(ConvertEngine, JobsThatCannotRunAreRefusedBeforeTheRun)
         EXPECT_EQ(static_cast<int>(recorder.Last().problem), static_cast<int>(c.problem));
     }
     EXPECT_TRUE(FolderNames(dir.Path()).empty());
-    EXPECT_EQ(static_cast<int>(CheckJob(Job(Strings(2048, kDot), output))), static_cast<int>(ConvertProblem::None));
+    // No count of pictures is too many.
+    EXPECT_EQ(static_cast<int>(CheckJob(Job(Strings(2049, kDot), output))), static_cast<int>(ConvertProblem::None));
+}
+
+// Past what one PDF can hold, before the output is made: two sparse files of 5 GiB that take no room.
+TEST(ConvertEngine, PicturesAddingUpPastWhatAPdfHoldsAreRefusedUpFrontNamingTheirSize)
+{
+    TempDir dir;
+    const std::string pictures = dir.Path("pictures");
+    ASSERT_TRUE(CreateDirectoryA(pictures.c_str(), nullptr));
+    Strings paths;
+    for (const char* name : {"first.jpg", "second.jpg"}) {
+        paths.push_back(pictures + "\\" + name);
+        ASSERT_EQ(RunHostTool("truncate -s 5G " + ShellQuote(UnixPathOf(paths.back()))).exitCode, 0);
+    }
+    Recorder recorder;
+    EXPECT_EQ(RunJob(Job(paths, dir.Path("out.pdf")), recorder), ConvertState::Failed);
+    EXPECT_EQ(recorder.States(), (std::vector<ConvertState>{ConvertState::Started, ConvertState::Failed}));
+    EXPECT_EQ(static_cast<int>(recorder.Last().problem), static_cast<int>(ConvertProblem::PicturesTooLarge));
+    const std::string said = StateText(recorder.Last());
+    EXPECT_NE(said.find("10.0 GB"), std::string::npos) << said;
+    EXPECT_NE(said.find("9.3 GB"), std::string::npos) << said;
+    EXPECT_EQ(FolderNames(dir.Path()), Strings{"pictures"});
 }
 
 TEST(ConvertEngine, AnOutputInAFolderThatDoesNotExistFailsWithoutAPage)
@@ -445,7 +467,7 @@ TEST(ConvertEngine, OneThreadAndFourMakeTheSameBytes)
         const std::string output = dir.Path("pool-" + std::to_string(threads[i]) + ".pdf");
         Recorder recorder;
         ASSERT_EQ(RunJob(Job(pictures, output), recorder, threads[i]), ConvertState::Done);
-        made[i] = ReadFileBytes(output);
+        made[i] = WithoutRunStamps(ReadFileBytes(output));
     }
     EXPECT_FALSE(made[0].empty());
     EXPECT_TRUE(made[0] == made[1]) << "the PDFs differ";

@@ -24,7 +24,7 @@ TEST(ConvertTexts, EveryProblemOfAFileNamesTheFile)
         SCOPED_TRACE(static_cast<int>(problem));
         EXPECT_TRUE(Contains(ProblemText(problem, "C:\\photos\\b.jpg"), "\"C:\\photos\\b.jpg\""));
     }
-    EXPECT_TRUE(Contains(ProblemText(ConvertProblem::TooManyPictures, ""), "2,048"));
+    EXPECT_TRUE(Contains(ProblemText(ConvertProblem::PicturesTooLarge, ""), "9.3 GB"));
     EXPECT_EQ(ProblemText(ConvertProblem::None, "a.jpg"), "");
 }
 

@@ -15,13 +15,22 @@
 
 namespace {
 
-// What the pool reserves for a picture read alone: a block for its bytes and the decoder's memory
-// for them.
-unsigned long long NeedOf(const std::string& path)
+// What the pool reserves for a picture read alone, worked out from what is known of the fixture:
+// the block its file is read into (its size and an eighth more, in steps of 64 KiB) and the decoder's
+// memory (256 KiB of its own, 16 bytes a column, and for a progressive picture every coefficient
+// block of 8x8, at 128 bytes).
+struct KnownPicture {
+    const char* name;
+    unsigned long long width;
+    unsigned long long coefficientBlocks;  // progressive pictures only
+};
+
+unsigned long long NeedOf(const KnownPicture& picture)
 {
-    const std::string bytes = ReadFileBytes(path);
-    return PictureBlockCapacity(bytes.size()) +
-           InspectionMemoryOf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const unsigned long long kKiB = 1024;
+    const unsigned long long fileSize = ReadFileBytes(FixturePath(picture.name)).size();
+    const unsigned long long block = (fileSize + fileSize / 8 + 1 + 64 * kKiB - 1) / (64 * kKiB) * (64 * kKiB);
+    return block + 256 * kKiB + 16 * picture.width + 128 * picture.coefficientBlocks;
 }
 
 // Takes and gives back every picture in order, as the writer does; the problems met, in order.
@@ -49,15 +58,30 @@ TEST(InspectionPool, TwoHugeProgressivePicturesSideBySideStayUnderTheBudget)
 
 TEST(InspectionPool, APictureLargerThanTheBudgetRunsAlone)
 {
-    const std::vector<std::string> paths = {FixturePath("rgb-progressive.jpg"), FixturePath("noise-400x300.jpg"),
-                                            FixturePath("rgb-progressive.jpg"), FixturePath("red.jpg")};
-    // A budget smaller than any picture: each one is read and inspected with nothing else held.
-    CInspectionPool alone(paths, 4, 1);
-    EXPECT_EQ(TakeAll(alone, paths.size()), std::vector<ConvertProblem>(paths.size(), ConvertProblem::None));
-    unsigned long long largest = 0;
-    for (const std::string& path : paths)
-        largest = std::max(largest, NeedOf(path));
-    EXPECT_EQ(alone.PeakInFlight(), largest);
+    // 96x64 in 2x2 sampling: 12x8 blocks of luminance and 6x4 of each chrominance.
+    const KnownPicture progressive = {"rgb-progressive.jpg", 96, 12 * 8 + 2 * 6 * 4};
+    const KnownPicture noise = {"noise-400x300.jpg", 400, 0};  // 240 KB: noise compresses badly
+    const KnownPicture red = {"red.jpg", 40, 0};
+    const struct {
+        const char* name;
+        std::vector<KnownPicture> pictures;
+    } cases[] = {
+        {"one progressive picture", {progressive}},
+        {"pictures of several sizes", {progressive, noise, progressive, red}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> paths;
+        unsigned long long largest = 0;
+        for (const KnownPicture& picture : c.pictures) {
+            paths.push_back(FixturePath(picture.name));
+            largest = std::max(largest, NeedOf(picture));
+        }
+        // A budget smaller than any picture: each one is read and inspected with nothing else held.
+        CInspectionPool alone(paths, 4, 1);
+        EXPECT_EQ(TakeAll(alone, paths.size()), std::vector<ConvertProblem>(paths.size(), ConvertProblem::None));
+        EXPECT_EQ(alone.PeakInFlight(), largest);
+    }
 }
 
 // Which idle block a file of some size is read into: never one too small for it, and not one it

@@ -7,7 +7,9 @@
 
 #include "ExifOrientation.h"
 #include "PagePlan.h"
-#include "PdfWriter.h"
+#include "JpegDecoder.h"
+#include "JpegPageImage.h"
+#include "PdfDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +21,19 @@ namespace {
 
 const int kStoredWidth = 48, kStoredHeight = 32;
 
-// One page from a JPEG file's bytes; false when the writer refused it.
+// One page from a colour JPEG file's bytes; false when the writer refused it.
 bool WritePage(const std::string& pdfPath, const std::string& jpeg, int width, int height, const PdfPagePlan& plan)
 {
-    if (!pdf_open(pdfPath.c_str()))
+    CPdfDocument pdf;
+    if (!pdf.Open(pdfPath))
         return false;
-    const int added = pdf_add_jpeg_page(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), width,
-                                        height, PDF_COLOUR_RGB, plan);
-    pdf_flush();
-    return pdf_close() == 1 && added == 1;
+    JpegFacts facts = {};
+    facts.width = static_cast<unsigned>(width);
+    facts.height = static_cast<unsigned>(height);
+    facts.components = 3;
+    const PdfPageResult added =
+        pdf.AddPage(JpegPageImage(facts, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size()), plan);
+    return pdf.Finish() && added == PdfPageResult::Added;
 }
 
 // The largest difference of a channel between a pixel of one page and the closest of the other
@@ -74,7 +80,7 @@ TEST(OrientationRender, EveryOrientationShowsAsTheLosslessTurn)
                               PlanPage(kStoredWidth, kStoredHeight, read, PageOptions())));
         const bool swaps = orientation >= 5;
         const int shownWidth = swaps ? kStoredHeight : kStoredWidth, shownHeight = swaps ? kStoredWidth : kStoredHeight;
-        ASSERT_TRUE(WritePage(turnedPdf, turned, shownWidth, shownHeight, pdf_plain_plan(shownWidth, shownHeight)));
+        ASSERT_TRUE(WritePage(turnedPdf, turned, shownWidth, shownHeight, PlainPagePlan(shownWidth, shownHeight)));
         EXPECT_EQ(QpdfFaults(taggedPdf), "");
 
         const RenderedPage shown = RenderPage(taggedPdf, 1), expected = RenderPage(turnedPdf, 1);

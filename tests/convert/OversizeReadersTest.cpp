@@ -7,7 +7,9 @@
 
 #include "ExifOrientation.h"
 #include "PagePlan.h"
-#include "PdfWriter.h"
+#include "JpegDecoder.h"
+#include "JpegPageImage.h"
+#include "PdfDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +38,22 @@ TEST(OversizePages, OpenInPopplerMupdfGhostscriptAndPdfJs)
 
     TempDir dir;
     const std::string pdf = dir.Path("panoramas.pdf");
-    ASSERT_EQ(pdf_open(pdf.c_str()), 1);
+    CPdfDocument document;
+    ASSERT_TRUE(document.Open(pdf));
+    JpegFacts facts = {};
+    facts.width = 20000;
+    facts.height = 400;
+    facts.components = 3;
     std::string sizes;
     for (const auto& page : pages) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(page.jpeg.data());
         const int orientation = ReadExifOrientation(bytes, page.jpeg.size());
-        EXPECT_EQ(pdf_add_jpeg_page(bytes, page.jpeg.size(), 20000, 400, PDF_COLOUR_RGB,
-                                    PlanPage(20000, 400, orientation, page.options)),
-                  1);
+        EXPECT_EQ(document.AddPage(JpegPageImage(facts, bytes, page.jpeg.size()),
+                                   PlanPage(20000, 400, orientation, page.options)),
+                  PdfPageResult::Added);
         sizes += std::string(" ") + page.size;
     }
-    ASSERT_EQ(pdf_close(), 1);
+    ASSERT_TRUE(document.Finish());
     EXPECT_EQ(QpdfFaults(pdf), "");
 
     const HostToolResult readers = RunHostTool("bash " + ShellQuote(QUILLBAY_TESTS_SOURCE_DIR "/pdf/check_readers.sh") +

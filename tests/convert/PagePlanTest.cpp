@@ -62,11 +62,11 @@ TEST(PagePlan, DefaultOptionsGiveTodaysPlainPage)
 {
     for (int orientation : {0, 1, 9}) {
         SCOPED_TRACE(orientation);
-        ExpectSamePlan(PlanPage(800, 600, orientation, PageOptions()), pdf_plain_plan(800, 600));
+        ExpectSamePlan(PlanPage(800, 600, orientation, PageOptions()), PlainPagePlan(800, 600));
     }
     PageOptions off;
     off.applyOrientation = false;
-    ExpectSamePlan(PlanPage(800, 600, 6, off), pdf_plain_plan(800, 600));
+    ExpectSamePlan(PlanPage(800, 600, 6, off), PlainPagePlan(800, 600));
 }
 
 TEST(PagePlan, PageSizes)
@@ -157,6 +157,36 @@ TEST(PagePlan, EveryOrientationPutsTheCornersWhereViewersDo)
         EXPECT_EQ(topRight.x, corners[c.storedTopRight].x);
         EXPECT_EQ(topRight.y, corners[c.storedTopRight].y);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PagePlan, TheUsersTurnComposesWithTheCamerasOrientation)
+{
+    const struct {
+        int orientation, turns, expected;
+    } cases[] = {
+        {1, 1, 6}, {1, 2, 3}, {1, 3, 8}, {1, -1, 8}, {6, 1, 3}, {6, -1, 1}, {8, 1, 1},
+        {2, 1, 7}, {2, 2, 4}, {5, 1, 2}, {7, -1, 2}, {4, 2, 2}, {0, 1, 6}, {9, 0, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TurnOrientation(c.orientation, c.turns), c.expected) << c.orientation << " turned " << c.turns;
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        EXPECT_EQ(TurnOrientation(orientation, 4), orientation);
+        EXPECT_EQ(TurnOrientation(TurnOrientation(orientation, 1), -1), orientation);
+    }
+}
+
+TEST(PagePlan, ATurnedPictureIsDrawnAsItsOrientationWouldBeEvenWhenTheTagIsIgnored)
+{
+    ExpectSamePlan(PlanPage(800, 600, 1, PageOptions(), 1), PlanPage(800, 600, 6, PageOptions()));
+    PageOptions untagged;
+    untagged.applyOrientation = false;
+    // The tag is left out, the user's turn never.
+    ExpectSamePlan(PlanPage(800, 600, 6, untagged, 2), PlanPage(800, 600, 3, PageOptions()));
+    ExpectSamePlan(PlanPage(800, 600, 6, Options(PageSize::A4), -1), PlanPage(800, 600, 1, Options(PageSize::A4)));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A whole conversion as a person does it: a look at the About box, pictures added by typing their
 # names into the Open dialog, a row dragged to a new place, the output chosen in the Save dialog,
-# Convert, the "OK" box and the emptied list; the PDF holds the pictures in the order the list
+# Convert, the "OK" box and the list kept for the next run; the PDF holds the pictures in the order the list
 # showed. Then a second job in the same window: Sort Files, and the question before the same file is
 # replaced.
 set -euo pipefail
@@ -45,7 +45,7 @@ qb_shot ok-box >/dev/null
   qb_fail "the status says $(qb_text "$IDC_STATUS") after success"
 qb_answer_box 7
 qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 10
-[ "$(qb_row_count)" = 0 ] || qb_fail "the list keeps $(qb_row_count) rows after the \"OK\" box"
+[ "$(qb_row_count)" = 4 ] || qb_fail "the list has $(qb_row_count) rows after the \"OK\" box, expected the 4 kept"
 [ "$(qb_text "$IDC_OUTPUT_PATH")" = "$(qb_windows_path "$output")" ] || qb_fail "the output path is gone"
 qb_shot converted >/dev/null
 

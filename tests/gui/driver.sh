@@ -8,7 +8,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/pdf_checks.sh"
 
 QB_MAIN_TITLE="Quillbay 1.0"
-QB_BOX_TITLE="quillbay"   # message boxes carry the executable's base name
+QB_BOX_TITLE="Quillbay"   # message boxes carry the program's name
 # The system's item dialogs, as Wine captions them (Windows says "Save As").
 QB_OPEN_TITLE="Open"
 QB_SAVE_TITLE="Save"

@@ -1,9 +1,7 @@
-// Whole files the writer must produce byte for byte, written out here from their known layout.
+// Bytes the writer must produce exactly, written out here from their known layout.
 #pragma once
 #include <string>
 
-// One colour page of 800 x 600 pixels over 12,345 bytes of JPEG data: 13,217 bytes.
-std::string ExamplePdf(const std::string& imageData);
-
-// A document closed without pages.
-std::string NoPagesPdf();
+// The header and the objects of one colour page of 800 x 600 pixels over 12,345 bytes of JPEG data:
+// the first 12,881 bytes of the file, up to its catalog.
+std::string ExampleHeaderAndPage(const std::string& imageData);

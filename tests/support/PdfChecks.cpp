@@ -55,14 +55,32 @@ std::string CrossReferenceFaults(const std::string& pdf)
         if (offset >= pdf.size() || pdf.compare(offset, header.size(), header) != 0)
             return "entry " + std::to_string(i) + " does not find its object";
     }
-    const std::string trailer = "trailer\r\n<</Root " + std::to_string(count - 1) + " 0 R /Size " +
-                                std::to_string(count) + ">>\r\n";
-    if (pdf.compare(entries + 20ull * count, trailer.size(), trailer) != 0)
-        return "the trailer does not follow the table or names the wrong root";
-    const std::string catalog = std::to_string(count - 1) + " 0 obj\r\n<</Type/Catalog";
-    if (pdf.find(catalog) == std::string::npos)
+    unsigned root = 0, size = 0;
+    if (std::sscanf(pdf.c_str() + entries + 20ull * count, "trailer\r\n<</Root %u 0 R /Size %u", &root, &size) != 2 ||
+        size != count)
+        return "the trailer does not follow the table or gives another size";
+    const std::string catalog = std::to_string(root) + " 0 obj\r\n<</Type/Catalog";
+    if (root == 0 || root >= count || pdf.find(catalog) == std::string::npos)
         return "the root is not the catalog";
     return std::string();
+}
+
+std::string WithoutRunStamps(std::string pdf)
+{
+    // Each from the end of its key to the given end, every character but the end itself.
+    const struct {
+        const char* key;
+        const char* end;
+    } stamps[] = {{"/CreationDate (", ")"}, {"<xmp:CreateDate>", "<"}, {"/ID [", "]"}};
+    for (const auto& stamp : stamps) {
+        for (size_t at = pdf.find(stamp.key); at != std::string::npos; at = pdf.find(stamp.key, at + 1)) {
+            const size_t start = at + std::string(stamp.key).size();
+            const size_t end = pdf.find(stamp.end, start);
+            if (end != std::string::npos)
+                pdf.replace(start, end - start, end - start, '-');
+        }
+    }
+    return pdf;
 }
 
 std::vector<ImageStream> ImageStreams(const std::string& pdf)

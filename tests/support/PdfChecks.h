@@ -4,8 +4,13 @@
 #include <vector>
 
 // Empty when startxref finds the "xref" keyword, every entry is 20 bytes and lands on its own
-// "N 0 obj" line, and the trailer names the last object as the catalog; otherwise what is wrong.
+// "N 0 obj" line, and the trailer gives the table's size and names the catalog as the root;
+// otherwise what is wrong.
 std::string CrossReferenceFaults(const std::string& pdf);
+
+// The PDF with what differs from one run to the next (the creation date in both forms, the file's
+// /ID) blotted out, so that two runs of the same job compare equal.
+std::string WithoutRunStamps(std::string pdf);
 
 struct ImageStream {
     std::string dictionary;        // from "N 0 obj" to "stream"
