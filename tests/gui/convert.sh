@@ -51,8 +51,10 @@ qb_shot converted >/dev/null
 
 qb_check_pdf "$output" "${expected_order[@]/#/$pictures/}"
 
-# A second job in the same window: new pictures, put in order by Sort Files, into the same file,
-# which the program offers to replace.
+# A second job in the same window: the kept list taken away with Remove All (no question), new
+# pictures put in order by Sort Files, into the same file, which the program offers to replace.
+qb_click_control "$IDC_REMOVE_ALL"
+[ "$(qb_row_count)" = 0 ] || qb_fail "Remove All leaves $(qb_row_count) rows"
 qb_add_files "$pictures" picture-4.jpg picture-1.jpg picture-3.jpg
 qb_click_control "$IDC_SORT_FILES"
 sorted=(picture-1.jpg picture-3.jpg picture-4.jpg)

@@ -20,7 +20,7 @@ IDC_CONVERT=1001
 IDC_PROGRESS=1002
 IDC_ADD_FILES=1003
 IDC_SAVE_PDF=1004
-IDC_DELETE_ALL=1005
+IDC_REMOVE_ALL=1005
 IDC_OUTPUT_PATH=1006
 IDC_STATUS=1007
 IDC_SORT_FILES=1008
@@ -343,7 +343,7 @@ qb_set_dpi() {
 qb_expect_controls_inside() {
   local x y w h id cx cy cw ch
   read -r x y w h < <(qb_locate rect "$QB_MAIN_TITLE" 0) || true
-  for id in "$IDC_ADD_FILES" "$IDC_REMOVE" "$IDC_MOVE_UP" "$IDC_MOVE_DOWN" "$IDC_SORT_FILES" "$IDC_DELETE_ALL" \
+  for id in "$IDC_ADD_FILES" "$IDC_REMOVE" "$IDC_MOVE_UP" "$IDC_MOVE_DOWN" "$IDC_SORT_FILES" "$IDC_REMOVE_ALL" \
     "$IDC_SAVE_PDF" "$IDC_OUTPUT_PATH" "$IDC_FILE_LIST" "$IDC_PROGRESS" "$IDC_STATUS" "$IDC_PAGE_OPTIONS" "$IDC_CONVERT"; do
     read -r cx cy cw ch < <(qb_locate rect "$QB_MAIN_TITLE" "$id") || true
     [ -n "${ch:-}" ] && [ "$cx" -ge "$x" ] && [ "$cy" -ge "$y" ] && [ $((cx + cw)) -le $((x + w)) ] &&
@@ -387,8 +387,12 @@ qb_drag_row() {
   read -r x y w h < <(qb_locate rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" "$from") || true
   read -r tx ty tw th < <(qb_locate rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" "$to") || true
   [ -n "${h:-}" ] && [ -n "${th:-}" ] || qb_fail "rows $from and $to not found in the list"
-  x=$((x + 40)); y=$((y + h / 2)); ty=$((ty + th / 2))
+  # Into the lower half of the target row: the insertion mark, and the drop, come after it.
+  x=$((x + 40)); y=$((y + h / 2)); ty=$((ty + th * 3 / 4))
   qb_move_to "$x" "$y"
+  # A click first, so that only this row is selected and dragged (added rows come selected).
+  xdotool click 1
+  sleep 0.6
   xdotool mousedown 1
   # Small steps, as a hand moves: the list starts a drag only once the pointer has left the
   # click's neighbourhood, and it follows each move.
