@@ -9,11 +9,13 @@
 #include "PdfDocument.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -272,8 +274,10 @@ TEST(PdfDocument, ACopyStoppedInsideAPageTakesThePageBackWhole)
 {
     const std::string red = RedJpeg().Bytes();
     const std::string blue = SmallBlueJpeg().Bytes();
-    const std::string large(9u << 20, 'x');  // more than one piece of the copy
-    const std::atomic<bool> go{false}, stop{true};
+    // Many pieces of the copy: a stop set once the first is in the file comes while the copy goes on.
+    const std::string large(64u << 20, 'x');
+    const std::atomic<bool> go{false};
+    std::atomic<bool> stop{false};
     const std::string names[] = {"red", "large", "blue"};
     TempDir dir;
 
@@ -286,8 +290,17 @@ TEST(PdfDocument, ACopyStoppedInsideAPageTakesThePageBackWhole)
         // Taken back on the 33rd page too, where a new node of the page tree opens.
         for (int page = 1; page < 32; ++page)
             EXPECT_EQ(document.AddPage(DctImage(red, 40, 30), PlainPagePlan(40, 30)), PdfPageResult::Added);
+        // The stop comes from another thread once the file holds megabytes of the large picture.
+        std::atomic<bool> returned{false};
+        std::thread stopper([&] {
+            while (!returned && SizeOnDisk(stopped) < (4 << 20))
+                Sleep(1);
+            stop = true;
+        });
         EXPECT_EQ(document.AddPage(DctImage(large, 800, 600), PlainPagePlan(800, 600), &names[1], &stop),
                   PdfPageResult::Stopped);
+        returned = true;
+        stopper.join();
         EXPECT_EQ(document.PageCount(), 32u);
         EXPECT_EQ(document.AddPage(DctImage(blue, 20, 10), PlainPagePlan(20, 10), &names[2], &go),
                   PdfPageResult::Added);
