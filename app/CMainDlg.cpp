@@ -50,6 +50,7 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_NOTIFY(LVN_ITEMACTIVATE, IDC_FILE_LIST, OnListActivate)
     ON_MESSAGE(WM_REFRESH_COMMANDS, OnRefreshCommands)
     ON_MESSAGE(WM_CONVERT_EVENT, OnConvertEvent)
+    ON_MESSAGE(WM_COPYDATA, OnCopyData)
 END_MESSAGE_MAP()
 
 // LoadIcon gives the standard large size and a shared icon that nobody destroys.

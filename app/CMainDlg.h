@@ -92,6 +92,7 @@ protected:
     void OnListActivate(NMHDR* pNotify, LRESULT* pResult);
     LRESULT OnRefreshCommands(WPARAM wParam, LPARAM lParam);
     LRESULT OnConvertEvent(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

@@ -2,14 +2,15 @@
 # Runs every benchmark: the JPEG inspection against a full-size decode, and the whole conversion of a
 # 200-photo batch and of 40 of its photos made progressive, beside img2pdf and the read limit, and
 # the whole quillbay-cli process on the batch,
-# and the peak memory of a 20,000-page PDF. Prints figures and ratios; fails only on errors.
+# and the peak memory of a 20,000-page PDF; then 50 scanned pages as Group 4 TIFF, one file each and
+# one multi-page file (bench/measure_scans.sh). Prints figures and ratios; fails only on errors.
 #
 #   bench/run.sh [RUNS]     RUNS: timed runs of each side of the whole conversion (default 5)
 #
 # The last lines are for tools:
 #   ratio quillbay/img2pdf X, ratio inspection/full-decode X, peak quillbay MiB X,
 #   stop and close ms X, close during a blocked read ms X, ratio progressive quillbay/img2pdf X,
-#   pages 20000 peak MiB X, ratio cli/img2pdf X (always the last)
+#   pages 20000 peak MiB X, ratio cli/img2pdf X, then the scans' ratio tiff quillbay/img2pdf X
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -24,5 +25,8 @@ progressive=build/bench-photos/progressive-12mp
 bench/make_batch.sh "$batch" 200 4032 3024
 bench/make_batch.sh "$large" 12 6000 4000
 bench/make_progressive.sh "$batch" "$progressive" 40
+scans=build/bench-scans/a4-group4
+bench/make_scans.sh "$scans" 50
 
 scripts/with-wine.sh "$build/wineprefix" bench/measure.sh "$build" "$runs" "$batch" "$large" "$progressive"
+scripts/with-wine.sh "$build/wineprefix" bench/measure_scans.sh "$build" "$runs" "$scans"

@@ -9,7 +9,7 @@ PACKAGES=(
   cmake make dpkg-dev nasm
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick
-  qpdf poppler-utils libjpeg-turbo-progs img2pdf googletest
+  qpdf poppler-utils libjpeg-turbo-progs libtiff-tools img2pdf googletest
   mupdf-tools ghostscript nodejs
   wixl zip unzip
   xclip fonts-noto-cjk fonts-dejavu-core

@@ -19,6 +19,8 @@
 //
 // TITLE is a top-level window's exact caption. The exit code is 0 on success, 1 when the window or
 // control is not there (or the wait ran out), 2 for a wrong command line.
+#include "RemoteListText.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -75,76 +77,14 @@ void PrintRect(const RECT& r)
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-// Memory inside the list's own process: the list view writes its answers through pointers, and a
-// pointer of ours means nothing there.
-class RemoteBuffer {
-public:
-    RemoteBuffer(HWND window, size_t size) : m_size(size)
-    {
-        DWORD processId = 0;
-        ::GetWindowThreadProcessId(window, &processId);
-        m_process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-        if (m_process)
-            m_address = ::VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    }
-    ~RemoteBuffer()
-    {
-        if (m_address)
-            ::VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE);
-        if (m_process)
-            ::CloseHandle(m_process);
-    }
-    RemoteBuffer(const RemoteBuffer&) = delete;
-    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
-
-    bool IsValid() const { return m_address != nullptr; }
-    char* Address(size_t offset = 0) const { return static_cast<char*>(m_address) + offset; }
-    bool Write(size_t offset, const void* data, size_t size) const
-    {
-        return ::WriteProcessMemory(m_process, Address(offset), data, size, nullptr) != 0;
-    }
-    bool Read(size_t offset, void* data, size_t size) const
-    {
-        return ::ReadProcessMemory(m_process, Address(offset), data, size, nullptr) != 0;
-    }
-
-private:
-    HANDLE m_process = nullptr;
-    void* m_address = nullptr;
-    size_t m_size;
-};
-
-// One cell's text, read through a buffer in the list's own process.
-std::string CellText(HWND list, RemoteBuffer& remote, int row, int column, size_t textSize)
-{
-    LVITEMA item = {};
-    item.iSubItem = column;
-    item.pszText = remote.Address(sizeof(LVITEMA));
-    item.cchTextMax = static_cast<int>(textSize);
-    std::vector<char> text(textSize, '\0');
-    if (!remote.Write(0, &item, sizeof item))
-        return std::string();
-    ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote.Address()));
-    remote.Read(sizeof(LVITEMA), text.data(), textSize - 1);
-    return text.data();
-}
-
-// Each row's first column; with withFolder, as the path it stands for in the program's file list: the
-// Folder column joined to the Name column.
+// The rows one a line; kNotFound when the list's process cannot be read.
 int PrintRows(HWND list, bool withFolder)
 {
-    const size_t kTextSize = 32768;
-    RemoteBuffer remote(list, sizeof(LVITEMA) + kTextSize);
-    if (!remote.IsValid())
+    std::vector<std::string> rows;
+    if (!ReadRemoteListRows(list, withFolder, &rows))
         return kNotFound;
-    int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-        std::string name = CellText(list, remote, row, 0, kTextSize);
-        std::string folder = withFolder ? CellText(list, remote, row, 1, kTextSize) : std::string();
-        if (!folder.empty() && folder.back() != '\\')
-            folder += '\\';
-        std::printf("%s%s\n", folder.c_str(), name.c_str());
-    }
+    for (const std::string& row : rows)
+        std::printf("%s\n", row.c_str());
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # How the window looks in each of its states, at 96, 120 and 144 dots per inch: idle with pictures,
-# busy, a picture refused, done and empty again. Every control lies inside the window in each, and
+# busy, a picture refused, and done. Every control lies inside the window in each, and
 # a screenshot of each is kept in QB_OUT/shots for a person to look at.
 set -euo pipefail
 source "$(dirname "$0")/driver.sh"
@@ -44,9 +44,8 @@ for dpi in 96 120 144; do
   # The refused row is the selected one: Remove takes it out, and the job runs to its end.
   qb_click_control "$IDC_REMOVE"
   [ "$(qb_row_count)" = $((${#given[@]} - 1)) ] || qb_fail "Remove left $(qb_row_count) rows"
+  # The refusal replaced nothing, so there is no PDF to replace yet.
   xdotool key alt+c
-  qb_wait_box $'The PDF file already exists.\nDo you want to replace it?'
-  qb_answer_box 6
   qb_wait_done_box "$output" $((${#given[@]} - 1))
   qb_shot "$dpi-done-box" >/dev/null
   qb_answer_box 7
