@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A picture that does not load, in the middle of the list: the status line and a box name it and
-# say why, the list is kept, and the PDF holds the pages before it.
+# say why, the list is kept, and no PDF is written.
 set -euo pipefail
 source "$(dirname "$0")/driver.sh"
 qb_begin
@@ -16,7 +16,7 @@ qb_add_files "$pictures" "${names[@]}"
 qb_choose_output "$output"
 qb_click_control "$IDC_CONVERT"
 broken=$(qb_windows_path "$pictures/broken.jpg")
-refused="\"$broken\" is not a JPEG picture. Remove it from the list, or save it as JPEG first. The PDF holds the first 2 pages of 4."
+refused="\"$broken\" is not a JPEG picture. Remove it from the list, or save it as JPEG first. Nothing was written: the output file is as it was."
 qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "$refused" 60
 qb_wait_box "$refused"
 qb_shot refused >/dev/null
@@ -26,7 +26,7 @@ qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 5
 qb_shot failed >/dev/null
 [ "$(qb_row_count)" = 4 ] || qb_fail "the list has $(qb_row_count) rows after the failure, expected all 4"
 
-qb_check_pdf "$output" "$pictures/picture-1.jpg" "$pictures/picture-2.jpg"
+[ ! -e "$output" ] || qb_fail "a refused run left an output behind: $output"
 
 qb_close_window
 qb_wait_exit 15
