@@ -1,8 +1,11 @@
-// BMP and TIFF pages as a PDF reader shows them: each page written by the PDF writer, rendered by
-// poppler, and held against the picture as ImageMagick decodes it (over white, where it has alpha).
+// BMP, TIFF and GIF pages as a PDF reader shows them: each page written by the PDF writer, rendered
+// by poppler, and held against the picture as ImageMagick decodes it (over white, where it has alpha;
+// a GIF's first frame composed on its screen).
 #include "BmpFiles.h"
 #include "BmpReader.h"
 #include "FileBytes.h"
+#include "GifFiles.h"
+#include "GifReader.h"
 #include "HostTools.h"
 #include "PdfChecks.h"
 #include "PdfDocument.h"
@@ -19,12 +22,13 @@
 namespace {
 
 // The picture's page as ImageMagick decodes it: three bytes a pixel, rows top down.
-std::string ReferencePixels(const std::string& picturePath, int page, int* width, int* height)
+std::string ReferencePixels(const std::string& picturePath, int page, const std::string& options, int* width,
+                            int* height)
 {
     TempDir work;
     const HostToolResult result = RunHostTool("convert " + ShellQuote(UnixPathOf(picturePath) + "[" +
                                                                       std::to_string(page) + "]") +
-                                              " -background white -alpha remove -alpha off -depth 8 " +
+                                              options + " -background white -alpha remove -alpha off -depth 8 " +
                                               ShellQuote("ppm:" + UnixPathOf(work.Path("reference.ppm"))));
     const std::string ppm = ReadFileBytes(work.Path("reference.ppm"));
     int maxValue = 0, consumed = 0;
@@ -67,12 +71,44 @@ int LargestDifference(const std::string& a, const std::string& b)
     return largest;
 }
 
+using ProveFunction = PictureVerdict (*)(const unsigned char*, size_t, const std::atomic<bool>*, ProvenPicture*);
+
+struct PictureReader {
+    ProveFunction prove;
+    const char* fileName;
+    const char* referenceOptions;  // what ImageMagick needs to show the page as a viewer does
+};
+
+const PictureReader kTiff = {ProveTiff, "picture.tif", ""};
+const PictureReader kBmp = {ProveBmp, "picture.bmp", ""};
+const PictureReader kGif = {ProveGif, "picture.gif", " -coalesce"};
+// Where the page is bare around the frame: ImageMagick would paint the screen's background there.
+const PictureReader kGifBare = {ProveGif, "picture.gif", " -background white -flatten"};
+
 struct RenderCase {
     const char* name;
     std::string file;
-    bool tiff;
+    PictureReader reader;
     int tolerance;  // 0 where the samples are 8-bit and opaque; rounding of 16 bits and alpha otherwise
 };
+
+GifFrameSpec GifFrame(int left, int top, int width, int height, int colours, int seed = 0)
+{
+    GifFrameSpec frame;
+    frame.left = left, frame.top = top, frame.width = width, frame.height = height;
+    frame.indices = PatternIndices(width, height, colours, seed);
+    return frame;
+}
+
+std::string Gif(int width, int height, int colours, std::vector<GifFrameSpec> frames, int background = 0)
+{
+    GifSpec spec;
+    spec.screenWidth = width, spec.screenHeight = height;
+    spec.palette = PatternPalette(colours);
+    spec.background = background;
+    spec.frames = std::move(frames);
+    return MakeGif(spec);
+}
 
 TiffPageSpec Page(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, uint16_t photometric,
                   uint16_t compression)
@@ -122,18 +158,36 @@ std::vector<RenderCase> RenderCases()
         rows32 += std::string{static_cast<char>(i * 9), static_cast<char>(i * 5), static_cast<char>(200 - i),
                               static_cast<char>(i * 11)};
     const std::string rle4 = {5, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 0, 1};
+    GifFrameSpec interlaced = GifFrame(0, 0, 19, 23, 32, 1);
+    interlaced.interlaced = true;
+    interlaced.palette = PatternPalette(32, 3);
+    GifFrameSpec keyed = GifFrame(0, 0, 17, 9, 16, 2);
+    keyed.transparentIndex = 6;
+    GifFrameSpec offsetKeyed = GifFrame(4, 3, 9, 7, 16, 4);
+    offsetKeyed.transparentIndex = 2;
+    GifFrameSpec ownTable = GifFrame(2, 3, 7, 5, 16, 8);
+    ownTable.palette = PatternPalette(16, 8);
+    GifFrameSpec later = GifFrame(1, 1, 6, 5, 16, 5);
+    later.palette = PatternPalette(16, 6);
     return {
-        {"TiffGroup4MinIsWhite", MakeTiff({g4White}), true, 0},
-        {"TiffGroup4MinIsBlack", MakeTiff({g4Black}), true, 0},
-        {"TiffGroup3", MakeTiff({g3}), true, 0},
-        {"TiffGroup3TwoDimensional", MakeTiff({g3TwoD}), true, 0},
-        {"TiffPalette", MakeTiff({palette}), true, 0},
-        {"TiffGreyMinIsWhite", MakeTiff({grey}), true, 0},
-        {"TiffRgbaAndTiles16", MakeTiff({rgba, tiles}), true, 2},
-        {"Bmp24", Bmp(24, 0, rows24, 6, 8), false, 0},
-        {"Bmp8", Bmp(8, 0, rows8, 8, 5), false, 0},
-        {"BmpRle4", Bmp(4, 2, rle4, 5, 2), false, 0},
-        {"Bmp32Alpha", Bmp(32, 3, rows32, 6, 4, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}), false, 2},
+        {"TiffGroup4MinIsWhite", MakeTiff({g4White}), kTiff, 0},
+        {"TiffGroup4MinIsBlack", MakeTiff({g4Black}), kTiff, 0},
+        {"TiffGroup3", MakeTiff({g3}), kTiff, 0},
+        {"TiffGroup3TwoDimensional", MakeTiff({g3TwoD}), kTiff, 0},
+        {"TiffPalette", MakeTiff({palette}), kTiff, 0},
+        {"TiffGreyMinIsWhite", MakeTiff({grey}), kTiff, 0},
+        {"TiffRgbaAndTiles16", MakeTiff({rgba, tiles}), kTiff, 2},
+        {"Bmp24", Bmp(24, 0, rows24, 6, 8), kBmp, 0},
+        {"Bmp8", Bmp(8, 0, rows8, 8, 5), kBmp, 0},
+        {"BmpRle4", Bmp(4, 2, rle4, 5, 2), kBmp, 0},
+        {"Bmp32Alpha", Bmp(32, 3, rows32, 6, 4, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}), kBmp, 2},
+        {"GifAllIndices", Gif(31, 17, 256, {GifFrame(0, 0, 31, 17, 256)}), kGif, 0},
+        {"GifInterlacedLocalPalette", Gif(19, 23, 4, {interlaced}), kGif, 0},
+        {"GifTransparentIndex", Gif(17, 9, 16, {keyed}), kGif, 0},
+        {"GifOffsetFrameTransparentIndex", Gif(15, 12, 16, {offsetKeyed}), kGif, 0},
+        {"GifOffsetFrameOnTheBackground", Gif(15, 12, 16, {GifFrame(3, 5, 10, 6, 16, 7)}, 5), kGif, 0},
+        {"GifOffsetFrameOwnTableBare", Gif(15, 12, 16, {ownTable}, 5), kGifBare, 0},
+        {"GifAnimatedFirstFrame", Gif(12, 10, 16, {GifFrame(0, 0, 12, 10, 16), later}), kGif, 0},
     };
 }
 
@@ -144,13 +198,11 @@ TEST_P(PageRenders, ShowThePicturesOwnPixels)
     const RenderCase& c = GetParam();
     ASSERT_FALSE(c.file.empty());
     TempDir work;
-    const std::string picturePath = work.Path(c.tiff ? "picture.tif" : "picture.bmp");
+    const std::string picturePath = work.Path(c.reader.fileName);
     ASSERT_TRUE(WriteFileBytes(picturePath, c.file));
     ProvenPicture picture;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(c.file.data());
-    const PictureVerdict verdict = c.tiff ? ProveTiff(bytes, c.file.size(), nullptr, &picture)
-                                          : ProveBmp(bytes, c.file.size(), nullptr, &picture);
-    ASSERT_EQ(PictureVerdict::Proven, verdict);
+    ASSERT_EQ(PictureVerdict::Proven, c.reader.prove(bytes, c.file.size(), nullptr, &picture));
 
     const std::string pdfPath = work.Path("pages.pdf");
     CPdfDocument document;
@@ -166,7 +218,7 @@ TEST_P(PageRenders, ShowThePicturesOwnPixels)
         const RenderedPage rendered = RenderPixels(pdfPath, static_cast<int>(i + 1));
         ASSERT_EQ("", rendered.error);
         int width = 0, height = 0;
-        const std::string reference = ReferencePixels(picturePath, static_cast<int>(i), &width, &height);
+        const std::string reference = ReferencePixels(picturePath, static_cast<int>(i), c.reader.referenceOptions, &width, &height);
         ASSERT_EQ(width, rendered.width);
         ASSERT_EQ(height, rendered.height);
         ASSERT_EQ(reference.size(), rendered.rgb.size());
