@@ -4,6 +4,7 @@
 #include "FlateRows.h"
 #include "PngColours.h"
 #include "PngDecoder.h"
+#include "PredictorRows.h"
 
 #include <algorithm>
 #include <memory>
@@ -113,6 +114,28 @@ void CopyImageData(const PngLayout& layout, PdfImage* image)
     image->stream = layout.imageData;
 }
 
+// Samples of whole bytes are filtered as a PNG encoder does before they are compressed: smaller, as
+// the file was. Fewer bits and palette indices are compressed as they are, as encoders leave them.
+class PageRows {
+public:
+    PageRows(bool filtered, int colors, int bits, unsigned columns, size_t rowBytes)
+        : m_filtered(filtered), m_rowBytes(rowBytes), m_predicted(colors, bits, static_cast<int>(columns))
+    {
+    }
+    bool Allocate() { return !m_filtered || m_predicted.Allocate(); }
+    bool Add(const unsigned char* row) { return m_filtered ? m_predicted.Add(row) : m_plain.Add(row, m_rowBytes); }
+    bool FinishInto(ProvenPicture* out, PdfImage* image)
+    {
+        return m_filtered ? m_predicted.FinishInto(out, image) : m_plain.FinishInto(out, image);
+    }
+
+private:
+    const bool m_filtered;
+    const size_t m_rowBytes;
+    FlateRows m_plain;
+    PredictorRows m_predicted;
+};
+
 PictureVerdict DecodeInto(const unsigned char* data, size_t size, const PngLayout& layout,
                           const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page)
 {
@@ -124,14 +147,16 @@ PictureVerdict DecodeInto(const unsigned char* data, size_t size, const PngLayou
         return verdict;
     }
     PngSamples samples(layout);
-    if (!samples.Allocate())
+    const int colourChannels = layout.Channels() - (layout.HasAlphaChannel() ? 1 : 0);
+    PageRows colour(layout.bitDepth >= 8 && layout.colourType != kPngPalette, colourChannels, layout.bitDepth,
+                    layout.width, samples.ColourRowBytes());
+    PageRows alpha(true, 1, samples.AlphaBits(), layout.width, samples.AlphaRowBytes());
+    if (!samples.Allocate() || !colour.Allocate() || (samples.HasAlpha() && !alpha.Allocate()))
         return PictureVerdict::OutOfMemory;
-    FlateRows colour, alpha;
-    const size_t colourBytes = samples.ColourRowBytes();
     const PictureVerdict verdict = decoder.Decode(stop, [&](const unsigned char* row) {
-        if (!colour.Add(samples.Split(row), colourBytes))
+        if (!colour.Add(samples.Split(row)))
             return false;
-        return !samples.HasAlpha() || alpha.Add(samples.Alpha(), samples.AlphaRowBytes());
+        return !samples.HasAlpha() || alpha.Add(samples.Alpha());
     });
     if (verdict != PictureVerdict::Proven)
         return verdict;
@@ -191,5 +216,7 @@ unsigned long long PngPageMemory(const PngLayout& layout)
     const unsigned long long rowBytes = layout.RowBytes() + layout.width;
     const unsigned long long samples = rowBytes * layout.height;
     const unsigned long long compressed = samples + samples / 1000 + 2 * std::min(samples, 4ull << 20);
-    return decoding + kept + 2 * rowBytes + compressed + 2 * FlateRows::kCompressorBytes;
+    const int width = static_cast<int>(layout.width);
+    return decoding + kept + 2 * rowBytes + compressed + PredictorRows::HeldBytes(layout.Channels(), layout.bitDepth, width) +
+           PredictorRows::HeldBytes(1, layout.bitDepth, width);
 }

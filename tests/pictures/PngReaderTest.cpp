@@ -102,14 +102,21 @@ TEST_P(PngKinds, CopyTheImageDataOrDecodeItToItsSamples)
     }
     std::string colour, alphaRows;
     SplitRows(spec, &colour, &alphaRows);
-    EXPECT_EQ(1, image.flate.predictor);
-    EXPECT_TRUE(colour == InflatedStream(image)) << "the colour samples differ";
+    // Whole bytes are filtered again as an encoder would; fewer bits and indices are not.
+    const bool filtered = c.bitDepth >= 8 && c.colourType != 3;
+    EXPECT_EQ(filtered ? 15 : 1, image.flate.predictor);
+    if (filtered) {
+        EXPECT_EQ(PngChannels(c.colourType) - (alpha ? 1 : 0), image.flate.colors);
+        EXPECT_EQ(c.bitDepth, image.flate.bitsPerComponent);
+        EXPECT_EQ(37, image.flate.columns);
+    }
+    EXPECT_TRUE(colour == DecodedSamples(image)) << "the colour samples differ";
     ASSERT_EQ(alpha, page.hasSoftMask);
     if (alpha) {
         EXPECT_EQ(&page.softMask, image.softMask);
         EXPECT_EQ(PdfComponents::Gray, page.softMask.colour.components);
         EXPECT_EQ(c.bitDepth, page.softMask.bitsPerComponent);
-        EXPECT_TRUE(alphaRows == InflatedStream(page.softMask)) << "the alpha samples differ";
+        EXPECT_TRUE(alphaRows == DecodedSamples(page.softMask)) << "the alpha samples differ";
     }
 }
 
@@ -155,8 +162,7 @@ TEST(PngColourKey, GreyAndRgbKeysBecomeTheMaskAndAreDecoded)
         ASSERT_EQ(1u, picture.pages.size());
         const PdfImage& image = picture.pages[0].image;
         EXPECT_EQ(c.mask, image.colourKeyMask);
-        EXPECT_EQ(1, image.flate.predictor);
-        EXPECT_TRUE(c.spec.pixels == InflatedStream(image));
+        EXPECT_TRUE(c.spec.pixels == DecodedSamples(image));
         EXPECT_FALSE(picture.pages[0].hasSoftMask);
     }
 }
@@ -203,7 +209,7 @@ TEST(PngPaletteTransparency, OneClearEntryIsAColourKeyAndAnythingElseASoftMask)
             alpha += index < c.alpha.size() ? c.alpha[index] : '\xFF';
         }
         EXPECT_EQ(8, page.softMask.bitsPerComponent);
-        EXPECT_TRUE(alpha == InflatedStream(page.softMask));
+        EXPECT_TRUE(alpha == DecodedSamples(page.softMask));
     }
 }
 
