@@ -133,14 +133,20 @@ int ReadExifOrientation(const unsigned char* data, size_t length)
         const unsigned char* body = data + at + 4;
         const size_t body_size = segment_length - 2;
         if (marker == kApp1 && body_size >= kExifHeaderSize && memcmp(body, kExifHeader, 5) == 0) {
-            const unsigned orientation =
-                OrientationOfFirstDirectory(body + kExifHeaderSize, body_size - kExifHeaderSize);
-            if (orientation >= EXIF_ORIENTATION_AS_STORED && orientation <= EXIF_ORIENTATION_LAST)
-                return static_cast<int>(orientation);
-            return EXIF_ORIENTATION_AS_STORED;
+            return ReadExifBlockOrientation(body + kExifHeaderSize, body_size - kExifHeaderSize);
         }
         at += 2 + segment_length;
     }
+    return EXIF_ORIENTATION_AS_STORED;
+}
+
+int ReadExifBlockOrientation(const unsigned char* block, size_t size)
+{
+    if (!block)
+        return EXIF_ORIENTATION_AS_STORED;
+    const unsigned orientation = OrientationOfFirstDirectory(block, size);
+    if (orientation >= EXIF_ORIENTATION_AS_STORED && orientation <= EXIF_ORIENTATION_LAST)
+        return static_cast<int>(orientation);
     return EXIF_ORIENTATION_AS_STORED;
 }
 
