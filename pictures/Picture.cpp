@@ -2,6 +2,7 @@
 #include "Picture.h"
 
 #include "BmpReader.h"
+#include "GifReader.h"
 #include "JpegPicture.h"
 #include "PngReader.h"
 #include "TiffReader.h"
@@ -23,6 +24,7 @@ const Reader kReaders[] = {
     {PictureKind::Jpeg, ProveJpeg, JpegProvingMemory},
     {PictureKind::Png, ProvePng, PngProvingMemory},
     {PictureKind::Tiff, ProveTiff, TiffProvingMemory},
+    {PictureKind::Gif, ProveGif, GifProvingMemory},
     {PictureKind::Bmp, ProveBmp, BmpProvingMemory},
 };
 

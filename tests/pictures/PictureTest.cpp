@@ -3,6 +3,7 @@
 // profile, orientation and resolution its header records.
 #include "BmpFiles.h"
 #include "ExifBlocks.h"
+#include "GifFiles.h"
 #include "FileBytes.h"
 #include "HostTools.h"
 #include "JpegEdits.h"
@@ -82,6 +83,11 @@ TEST(Picture, EachKindGoesToItsReaderByItsBytes)
     bmp.width = 2;
     bmp.height = 1;
     bmp.pixels = StoredRows({std::string("\x01\x02\x03\x04\x05\x06", 6)}, false);
+    GifSpec gif;
+    gif.screenWidth = 4;
+    gif.screenHeight = 3;
+    gif.palette = PatternPalette(4);
+    gif.frames.push_back({0, 0, 4, 3, false, {}, -1, PatternIndices(4, 3, 4)});
     const struct {
         const char* name;
         std::string file;
@@ -91,6 +97,7 @@ TEST(Picture, EachKindGoesToItsReaderByItsBytes)
         {"JPEG", Fixture("rgb-baseline.jpg"), PictureKind::Jpeg, 1},
         {"TIFF of three pages", MakeTiff({page, page, page}), PictureKind::Tiff, 3},
         {"BMP", MakeBmp(bmp), PictureKind::Bmp, 1},
+        {"GIF", MakeGif(gif), PictureKind::Gif, 1},
         {"BMP named .jpg", Fixture("bmp-named.jpg"), PictureKind::Bmp, 1},
         {"PNG named .jpg", Fixture("png-named.jpg"), PictureKind::Png, 1},
     };
