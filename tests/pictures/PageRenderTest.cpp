@@ -1,8 +1,11 @@
-// BMP, TIFF and PNG pages as a PDF reader shows them: each page written by the PDF writer, rendered by
-// poppler, and held against the picture as ImageMagick decodes it (over white, where it has alpha).
+// BMP, TIFF, PNG and GIF pages as a PDF reader shows them: each page written by the PDF writer,
+// rendered by poppler, and held against the picture as ImageMagick decodes it (over white, where it
+// has alpha; a GIF's first frame composed on its screen).
 #include "BmpFiles.h"
 #include "BmpReader.h"
 #include "FileBytes.h"
+#include "GifFiles.h"
+#include "GifReader.h"
 #include "HostTools.h"
 #include "PdfChecks.h"
 #include "PdfDocument.h"
@@ -21,12 +24,13 @@
 namespace {
 
 // The picture's page as ImageMagick decodes it: three bytes a pixel, rows top down.
-std::string ReferencePixels(const std::string& picturePath, int page, int* width, int* height)
+std::string ReferencePixels(const std::string& picturePath, int page, const std::string& options, int* width,
+                            int* height)
 {
     TempDir work;
     const HostToolResult result = RunHostTool("convert " + ShellQuote(UnixPathOf(picturePath) + "[" +
                                                                       std::to_string(page) + "]") +
-                                              " -background white -alpha remove -alpha off -depth 8 " +
+                                              options + " -background white -alpha remove -alpha off -depth 8 " +
                                               ShellQuote("ppm:" + UnixPathOf(work.Path("reference.ppm"))));
     const std::string ppm = ReadFileBytes(work.Path("reference.ppm"));
     int maxValue = 0, consumed = 0;
@@ -74,6 +78,7 @@ struct RenderCase {
     std::string file;
     PictureKind kind;
     int tolerance;  // 0 where the samples are 8-bit and opaque; rounding of 16 bits and alpha otherwise
+    const char* referenceOptions = "";  // what ImageMagick needs to show the page as a viewer does
 };
 
 TiffPageSpec Page(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, uint16_t photometric,
@@ -131,6 +136,52 @@ std::vector<RenderCase> PngRenderCases()
     };
 }
 
+GifFrameSpec GifFrame(int left, int top, int width, int height, int colours, int seed = 0)
+{
+    GifFrameSpec frame;
+    frame.left = left, frame.top = top, frame.width = width, frame.height = height;
+    frame.indices = PatternIndices(width, height, colours, seed);
+    return frame;
+}
+
+std::string Gif(int width, int height, int colours, std::vector<GifFrameSpec> frames, int background = 0)
+{
+    GifSpec spec;
+    spec.screenWidth = width, spec.screenHeight = height;
+    spec.palette = PatternPalette(colours);
+    spec.background = background;
+    spec.frames = std::move(frames);
+    return MakeGif(spec);
+}
+
+std::vector<RenderCase> GifRenderCases()
+{
+    GifFrameSpec interlaced = GifFrame(0, 0, 19, 23, 32, 1);
+    interlaced.interlaced = true;
+    interlaced.palette = PatternPalette(32, 3);
+    GifFrameSpec keyed = GifFrame(0, 0, 17, 9, 16, 2);
+    keyed.transparentIndex = 6;
+    GifFrameSpec offsetKeyed = GifFrame(4, 3, 9, 7, 16, 4);
+    offsetKeyed.transparentIndex = 2;
+    GifFrameSpec ownTable = GifFrame(2, 3, 7, 5, 16, 8);
+    ownTable.palette = PatternPalette(16, 8);
+    GifFrameSpec later = GifFrame(1, 1, 6, 5, 16, 5);
+    later.palette = PatternPalette(16, 6);
+    const char* composed = " -coalesce";
+    // Where the page is bare around the frame: ImageMagick would paint the screen's background there.
+    const char* bare = " -background white -flatten";
+    return {
+        {"GifAllIndices", Gif(31, 17, 256, {GifFrame(0, 0, 31, 17, 256)}), PictureKind::Gif, 0, composed},
+        {"GifInterlacedLocalPalette", Gif(19, 23, 4, {interlaced}), PictureKind::Gif, 0, composed},
+        {"GifTransparentIndex", Gif(17, 9, 16, {keyed}), PictureKind::Gif, 0, composed},
+        {"GifOffsetFrameTransparentIndex", Gif(15, 12, 16, {offsetKeyed}), PictureKind::Gif, 0, composed},
+        {"GifOffsetFrameOnTheBackground", Gif(15, 12, 16, {GifFrame(3, 5, 10, 6, 16, 7)}, 5), PictureKind::Gif, 0,
+         composed},
+        {"GifOffsetFrameOwnTableBare", Gif(15, 12, 16, {ownTable}, 5), PictureKind::Gif, 0, bare},
+        {"GifAnimatedFirstFrame", Gif(12, 10, 16, {GifFrame(0, 0, 12, 10, 16), later}), PictureKind::Gif, 0, composed},
+    };
+}
+
 std::vector<RenderCase> RenderCases()
 {
     TiffPageSpec g4White = Page(203, 41, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4);
@@ -178,6 +229,7 @@ PictureVerdict Prove(const RenderCase& c, ProvenPicture* picture)
     switch (c.kind) {
     case PictureKind::Tiff: return ProveTiff(bytes, c.file.size(), nullptr, picture);
     case PictureKind::Png: return ProvePng(bytes, c.file.size(), nullptr, picture);
+    case PictureKind::Gif: return ProveGif(bytes, c.file.size(), nullptr, picture);
     default: return ProveBmp(bytes, c.file.size(), nullptr, picture);
     }
 }
@@ -208,7 +260,7 @@ TEST_P(PageRenders, ShowThePicturesOwnPixels)
         const RenderedPage rendered = RenderPixels(pdfPath, static_cast<int>(i + 1));
         ASSERT_EQ("", rendered.error);
         int width = 0, height = 0;
-        const std::string reference = ReferencePixels(picturePath, static_cast<int>(i), &width, &height);
+        const std::string reference = ReferencePixels(picturePath, static_cast<int>(i), c.referenceOptions, &width, &height);
         ASSERT_EQ(width, rendered.width);
         ASSERT_EQ(height, rendered.height);
         ASSERT_EQ(reference.size(), rendered.rgb.size());
@@ -219,6 +271,8 @@ TEST_P(PageRenders, ShowThePicturesOwnPixels)
 INSTANTIATE_TEST_SUITE_P(Kinds, PageRenders, testing::ValuesIn(RenderCases()),
                          [](const testing::TestParamInfo<RenderCase>& info) { return info.param.name; });
 INSTANTIATE_TEST_SUITE_P(Png, PageRenders, testing::ValuesIn(PngRenderCases()),
+                         [](const testing::TestParamInfo<RenderCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Gif, PageRenders, testing::ValuesIn(GifRenderCases()),
                          [](const testing::TestParamInfo<RenderCase>& info) { return info.param.name; });
 
 }  // namespace
