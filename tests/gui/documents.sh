@@ -19,14 +19,12 @@ qb_start "$(qb_windows_path "$pictures/picture-1.jpg")" "$(qb_windows_path "$pic
 qb_expect_rows "$pictures" picture-1.jpg picture-2.jpg
 qb_choose_output "$output" alt+s
 
-# Types TEXT into the Properties box ID, which has the keyboard, and waits until the box shows it.
+# Puts TEXT into the Properties box ID, which has the keyboard, as qb_enter_file_name does: pasted,
+# since xdotool's typing of other scripts loses letters on the way to Wine's windows.
 type_property() {
-  local deadline=$((SECONDS + 10))
-  xdotool type --delay 50 "$2"
-  until [ "$(qb_probe text "$QB_PROPERTIES_TITLE" "$1")" = "$2" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || qb_fail "box $1 shows \"$(qb_probe text "$QB_PROPERTIES_TITLE" "$1")\", not \"$2\""
-    sleep 0.2
-  done
+  printf "%s" "$2" | xclip -selection clipboard >/dev/null 2>&1
+  xdotool key ctrl+v
+  qb_wait_text "$QB_PROPERTIES_TITLE" "$1" "$2" 15
 }
 
 xdotool key alt+i
@@ -46,8 +44,9 @@ xdotool key alt+p
 qb_wait_window "Page Options"
 xdotool key alt+e
 xdotool key Tab
-xdotool key ctrl+a
-xdotool type "100"
+# Ctrl+A does nothing in Wine's edit boxes.
+xdotool key End shift+Home BackSpace
+xdotool type --delay 40 "100"
 qb_shot page-options >/dev/null
 xdotool key Return
 qb_wait_window_gone "Page Options"
