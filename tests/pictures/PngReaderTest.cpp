@@ -292,6 +292,55 @@ std::string Put32(uint32_t value)
                   static_cast<int>(value >> 8 & 0xFF), static_cast<int>(value & 0xFF)});
 }
 
+TEST(PngAnimation, OnlyTheFirstFrameIsAPageAndTheNoteSaysSo)
+{
+    const std::string still = MakePng(Spec(6, 4, 8, 2));
+    struct Case {
+        const char* name;
+        std::string control;  // acTL: frames, plays
+        bool noted;
+    } cases[] = {{"Frames", Put32(3) + Put32(0), true}, {"OneFrame", Put32(1) + Put32(0), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProvenPicture picture = Prove(WithPngChunk(still, PngChunk("acTL", c.control)));
+        ASSERT_EQ(1u, picture.pages.size());
+        EXPECT_EQ(c.noted ? std::vector<PictureNote>{PictureNote::FirstFrameOnly} : std::vector<PictureNote>{},
+                  picture.notes);
+    }
+}
+
+// An Exif block's TIFF structure: a directory of one orientation entry, its value a short.
+std::string ExifBlock(bool bigEndian, int orientation)
+{
+    auto two = [&](int v) { return bigEndian ? Bytes({v >> 8, v & 0xFF}) : Bytes({v & 0xFF, v >> 8}); };
+    auto four = [&](int v) { return bigEndian ? two(0) + two(v) : two(v) + two(0); };
+    return (bigEndian ? std::string("MM\0*", 4) : std::string("II*\0", 4)) + four(8) + two(1) + two(0x0112) +
+           two(3) + four(1) + two(orientation) + two(0) + four(0);
+}
+
+TEST(PngOrientation, AnExifChunkTurnsThePageWhereverItSits)
+{
+    const std::string file = MakePng(Spec(6, 4, 8, 2));
+    const size_t end = FindPngChunk(file, "IEND");
+    struct Case {
+        const char* name;
+        std::string file;
+        int orientation;
+    } cases[] = {
+        {"None", file, 1},
+        {"BigEndian", WithPngChunk(file, PngChunk("eXIf", ExifBlock(true, 6))), 6},
+        {"LittleEndianAfterTheData", file.substr(0, end) + PngChunk("eXIf", ExifBlock(false, 8)) + file.substr(end), 8},
+        {"OutOfRange", WithPngChunk(file, PngChunk("eXIf", ExifBlock(true, 9))), 1},
+        {"CutShort", WithPngChunk(file, PngChunk("eXIf", ExifBlock(true, 6).substr(0, 12))), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProvenPicture picture = Prove(c.file);
+        ASSERT_EQ(1u, picture.pages.size());
+        EXPECT_EQ(c.orientation, picture.pages[0].orientation);
+    }
+}
+
 // The header's chunk for another size, its CRC right.
 std::string WithSize(const std::string& file, uint32_t width, uint32_t height)
 {
