@@ -1,7 +1,10 @@
-// The Page Options dialog: camera orientation, page size, resolution and margin for the next jobs.
+// The Page Options dialog: camera orientation, page size, resolution and margin, and whether the
+// PDF is made smaller, for the next jobs.
 #pragma once
 #include "CDialog.h"
 #include "PageOptions.h"
+
+class CString;
 
 class CPageOptionsDlg : public CDialog {
 public:
@@ -13,13 +16,15 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
-    void OnPageSizeChanged();
+    void OnChoiceChanged();
 
     DECLARE_MESSAGE_MAP()
 
 private:
     PageSize CheckedPageSize() const;
     void UpdateEnabledControls();
+    void RefuseTyped(int id, const CString& message);
+    bool ReadShrink(ShrinkOptions* shrink);
 
     PageOptions m_options;
 };

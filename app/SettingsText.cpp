@@ -1,7 +1,7 @@
 // The settings file's lines: one key=value per setting, in a fixed order.
 #include "SettingsText.h"
 
-#include "MarginText.h"
+#include "PageOptionTexts.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +17,7 @@ struct PageSizeName {
 const PageSizeName kPageSizeNames[] = {
     {PageSize::Picture, "picture"},
     {PageSize::PictureAtDpi, "picture-at-dpi"},
+    {PageSize::Recorded, "recorded"},
     {PageSize::A4, "a4"},
     {PageSize::Letter, "letter"},
 };
@@ -62,9 +63,8 @@ const char* PageSizeText(PageSize size)
 
 void ReadDpi(const std::string& text, int* pDpi)
 {
-    long value = 0;
-    if (ReadInteger(text, &value) && IsDpiChoice(static_cast<int>(value)))
-        *pDpi = static_cast<int>(value);
+    // The window's and the command line's own rule, as for the margin.
+    ParseDpi(text, *pDpi);
 }
 
 void ReadMargin(const std::string& text, double* pMarginMm)
@@ -118,6 +118,10 @@ void ApplySetting(const std::string& key, const std::string& value, Settings* pS
         ReadDpi(value, &pSettings->pageOptions.dpi);
     else if (key == "page.margin-mm")
         ReadMargin(value, &pSettings->pageOptions.marginMm);
+    else if (key == "page.shrink" && value == "off")
+        pSettings->pageOptions.shrink = ShrinkOptions();
+    else if (key == "page.shrink")
+        ParseShrink(value, pSettings->pageOptions.shrink);
     else if (key == "pdf.title")
         pSettings->document.properties.title = value;
     else if (key == "pdf.author")
@@ -150,6 +154,7 @@ std::string FormatSettings(const Settings& settings)
     text << "page.size=" << PageSizeText(page.size) << "\r\n";
     text << "page.dpi=" << page.dpi << "\r\n";
     text << "page.margin-mm=" << page.marginMm << "\r\n";
+    text << "page.shrink=" << ShrinkText(page.shrink) << "\r\n";
     const PdfProperties& properties = settings.document.properties;
     text << "pdf.title=" << OneLine(properties.title) << "\r\n";
     text << "pdf.author=" << OneLine(properties.author) << "\r\n";

@@ -67,7 +67,7 @@ done <<'TABLE'
 2|no pictures|-o OUT
 2|unknown option "--colour"|-o OUT --colour PICS
 2|--page-size takes picture, a4 or letter|-o OUT --page-size a3 PICS
-2|--dpi takes 96, 150 or 300|-o OUT --dpi 600 PICS
+2|--dpi takes a whole number of dots per inch from 50 to 4800, recorded or recorded:N, not "9600"|-o OUT --dpi 9600 PICS
 2|--margin applies to --page-size a4 or letter|-o OUT --margin 5 PICS
 2|-o needs a value|PICS -o
 3|was not found|-o OUT PICS\picture-1.jpg PICS\missing.jpg
@@ -128,6 +128,17 @@ grep -qxF "Subject:         Pictures" <<<"$info" || qb_fail "--subject was not u
 [ "$(qpdf --json --json-key=outlines "$out_pdf" | python3 -c 'import sys, json; print(len(json.load(sys.stdin)["outlines"]))')" = 0 ] ||
   qb_fail "bookmarks were written without --bookmarks"
 qb_check_pdf "$out_pdf" "${files[@]}"
+
+echo "== a smaller PDF: the longer pictures encoded again, the others copied; the end says so"
+# qb_make_pictures' pictures are 120 to 168 pixels wide: the two widest pass 150.
+expect_run 0 "2 pictures made smaller" --force --shrink 150:70 -o "$(w "$out_pdf")" "$(w "$pictures")"
+qpdf --check "$out_pdf" >/dev/null || qb_fail "qpdf finds the smaller PDF broken"
+widths=$(pdfimages -list "$out_pdf" | awk 'NR > 2 { print $4 }' | tr '\n' ' ')
+[ "$widths" = "120 136 150 150 " ] || qb_fail "the pictures' widths in the smaller PDF are $widths"
+pdfimages -j -f 1 -l 2 "$out_pdf" "$QB_OUT/kept"
+cmp -s "$QB_OUT/kept-000.jpg" "${files[0]}" && cmp -s "$QB_OUT/kept-001.jpg" "${files[1]}" ||
+  qb_fail "a picture within the limit was not copied byte for byte"
+expect_run 2 "--shrink takes email, screen or PIXELS[:QUALITY]" --force --shrink small -o "$(w "$out_pdf")" "$(w "$pictures")"
 
 # The names of the run's temporary files in a folder; none may be left.
 no_temporary() { ! ls "$1" | grep -q '^~quillbay-' || qb_fail "a temporary file was left in $1: $(ls "$1")"; }

@@ -1,8 +1,10 @@
 // Whole jobs run by the engine with no window: the stream of states, the PDF in place only at the
 // end, the output refused when it is a picture, the pool's order and memory, stops. Every PDF made is
 // checked by qpdf and its pages by poppler.
+#include "ByteSizeText.h"
 #include "ConvertEngine.h"
 #include "ConvertTexts.h"
+#include "ExifBlocks.h"
 #include "FileBytes.h"
 #include "HostTools.h"
 #include "PdfChecks.h"
@@ -16,6 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,6 +135,126 @@ TEST(ConvertEngine, CompletedJobWritesThePagesInListOrderAndReportsEachOne)
         EXPECT_EQ(QpdfFaults(output), "");
         EXPECT_EQ(PageSizes(output), c.pages);
         EXPECT_EQ(FolderNames(dir.Path()), Strings{"out.pdf"}) << "a temporary file was left";
+    }
+}
+
+// "As recorded", over every way a JPEG file records its resolution: each page is the picture at its
+// file's resolution, or at the job's dpi when the file records none or one past belief.
+TEST(ConvertEngine, PagesAsRecordedTakeEachFilesResolution)
+{
+    const std::string plain = WithJfifDensity(ReadFileBytes(kWide), 0, 1, 1);  // 96x64, a ratio only
+    const double kFallback = 200;
+    const struct {
+        const char* what;
+        std::string bytes;
+        double dpi;  // what the page is at
+    } cases[] = {
+        {"JFIF in inches", WithJfifDensity(plain, 1, 300, 300), 300},
+        {"JFIF in centimetres", WithJfifDensity(plain, 2, 118, 118), 118 * 2.54},
+        {"JFIF with a ratio only", WithJfifDensity(plain, 0, 300, 300), kFallback},
+        {"Exif in inches", WithExifResolution(plain, 600, 600, 1, 2), 600},
+        {"Exif with no unit: inches", WithExifResolution(plain, 240, 240, 1, 0), 240},
+        {"Exif in centimetres", WithExifResolution(plain, 80, 80, 1, 3), 80 * 2.54},
+        {"Exif with a fraction", WithExifResolution(plain, 1440, 1440, 4, 2), 360},
+        {"Exif with no unit of size", WithExifResolution(plain, 300, 300, 1, 1), kFallback},
+        {"JFIF before Exif", WithExifResolution(WithJfifDensity(plain, 1, 150, 150), 600, 600, 1, 2), 150},
+        {"nothing recorded", plain, kFallback},
+        {"JFIF's 1 dpi", WithJfifDensity(plain, 1, 1, 1), kFallback},
+        {"JFIF's 72 dpi, believed", WithJfifDensity(plain, 1, 72, 72), 72},
+        {"JFIF's lowest believed", WithJfifDensity(plain, 1, 50, 50), 50},
+        {"JFIF just under", WithJfifDensity(plain, 1, 49, 49), kFallback},
+        {"JFIF just over", WithJfifDensity(plain, 1, 4801, 4801), kFallback},
+        {"Exif's 72,000 dpi", WithExifResolution(plain, 72000, 72000, 1, 2), kFallback},
+        {"Exif with a zero denominator", WithExifResolution(plain, 300, 300, 0, 2), kFallback},
+    };
+    TempDir dir;
+    Strings pictures;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        pictures.push_back(dir.Path("picture-" + std::to_string(i) + ".jpg"));
+        WriteFileBytes(pictures.back(), cases[i].bytes);
+    }
+    ConvertJob job = Job(pictures, dir.Path("out.pdf"));
+    job.options.size = PageSize::Recorded;
+    job.options.dpi = static_cast<int>(kFallback);
+    Recorder recorder;
+    ASSERT_EQ(RunJob(job, recorder), ConvertState::Done);
+    EXPECT_EQ(QpdfFaults(job.outputPath), "");
+    const Strings sizes = PageSizes(job.outputPath);
+    ASSERT_EQ(sizes.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        double width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(sizes[i].c_str(), "%lfx%lf", &width, &height), 2) << sizes[i];
+        EXPECT_NEAR(width, 96 * 72 / cases[i].dpi, 0.01);
+        EXPECT_NEAR(height, 64 * 72 / cases[i].dpi, 0.01);
+    }
+}
+
+// A number in an image's dictionary, such as /Width; -1 when it is not there.
+long DictionaryNumber(const std::string& dictionary, const std::string& key)
+{
+    const size_t at = dictionary.find(key + " ");
+    return at == std::string::npos ? -1 : std::strtol(dictionary.c_str() + at + key.size() + 1, nullptr, 10);
+}
+
+// A smaller PDF: the JPEG pictures longer than the limit are encoded again within it and upright,
+// on pages of the sizes the lossless run gives; every other picture is copied byte for byte; the
+// end says how many were made smaller and what that saved.
+TEST(ConvertEngine, ASmallerPdfEncodesOnlyTheLongerJpegsAgainUprightOnTheSamePages)
+{
+    TempDir dir;
+    const std::string quadrants = dir.Path("quadrants.jpg");
+    const HostToolResult made = RunHostTool(
+        "convert -size 400x300 xc:red xc:lime +append \\( -size 400x300 xc:blue xc:white +append \\) -append "
+        "-quality 95 " + ShellQuote(UnixPathOf(quadrants)));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string turned = dir.Path("turned.jpg");  // shown a quarter turn clockwise
+    WriteFileBytes(turned, WithSegment(ReadFileBytes(quadrants), ExifSegment(TiffBytes(CameraLayout(6, true)))));
+
+    ConvertJob job = Job({kRed, quadrants, turned, turned, kWide}, dir.Path("lossless.pdf"));
+    job.turns = {0, 0, 0, 2, 0};  // the fourth is turned upside down by the user as well
+    job.options.size = PageSize::PictureAtDpi;
+    job.options.dpi = 200;
+    Recorder lossless;
+    ASSERT_EQ(RunJob(job, lossless), ConvertState::Done);
+    EXPECT_EQ(lossless.Last().madeSmaller, 0);
+
+    job.outputPath = dir.Path("smaller.pdf");
+    job.options.shrink = {300, 80};
+    Recorder smaller;
+    ASSERT_EQ(RunJob(job, smaller), ConvertState::Done);
+    EXPECT_EQ(QpdfFaults(job.outputPath), "");
+    EXPECT_EQ(PageSizes(job.outputPath), PageSizes(dir.Path("lossless.pdf")));
+    const std::vector<ImageStream> images = ImageStreams(ReadFileBytes(job.outputPath));
+    ASSERT_EQ(images.size(), 5u);
+    EXPECT_EQ(images[0].bytes, ReadFileBytes(kRed)) << "a picture within the limit is copied";
+    EXPECT_EQ(images[4].bytes, ReadFileBytes(kWide));
+    unsigned long long saved = 0;
+    for (size_t i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const long width = DictionaryNumber(images[i].dictionary, "/Width");
+        const long height = DictionaryNumber(images[i].dictionary, "/Height");
+        EXPECT_EQ(std::max(width, height), 300);
+        EXPECT_EQ(width, i == 1 ? 300 : 225) << "stored upright";
+        saved += ReadFileBytes(job.paths[i]).size() - images[i].bytes.size();
+    }
+    EXPECT_EQ(smaller.Last().madeSmaller, 3);
+    EXPECT_EQ(smaller.Last().bytesSaved, saved);
+    const std::string said = " 3 pictures made smaller, " + ByteSizeText(saved) + " saved.";
+    EXPECT_EQ(DoneText(smaller.Last()).substr(DoneText(smaller.Last()).size() - said.size()), said);
+
+    // Each page shows what the lossless one shows: the same colours at the corners.
+    for (int page = 2; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        const RenderedPage want = RenderPage(dir.Path("lossless.pdf"), page), got = RenderPage(job.outputPath, page);
+        ASSERT_EQ(got.width, want.width);
+        ASSERT_EQ(got.height, want.height);
+        for (int corner = 0; corner < 4; ++corner) {
+            const int x = corner % 2 ? got.width - 4 : 3, y = corner / 2 ? got.height - 4 : 3;
+            EXPECT_NEAR(got.Red(x, y), want.Red(x, y), 40) << corner;
+            EXPECT_NEAR(got.Green(x, y), want.Green(x, y), 40) << corner;
+            EXPECT_NEAR(got.Blue(x, y), want.Blue(x, y), 40) << corner;
+        }
     }
 }
 
