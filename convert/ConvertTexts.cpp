@@ -112,6 +112,34 @@ std::string ProblemText(ConvertProblem problem, const std::string& path, Picture
     return std::string();
 }
 
+std::string ProblemInBrief(ConvertProblem problem)
+{
+    switch (problem) {
+    case ConvertProblem::None:
+        return std::string();
+    case ConvertProblem::NotFound:
+        return "Not found";
+    case ConvertProblem::CannotRead:
+        return "Cannot be read";
+    case ConvertProblem::DriveNotAnswering:
+        return "Its drive does not answer";
+    case ConvertProblem::NotJpeg:
+        return "Not a JPEG picture";
+    case ConvertProblem::Damaged:
+        return "Damaged or incomplete";
+    case ConvertProblem::NoPictureData:
+        return "No picture in the file";
+    case ConvertProblem::NotCarriable:
+        return "A JPEG a PDF cannot carry";
+    case ConvertProblem::TooLarge:
+        return "Too large to check";
+    case ConvertProblem::NotEnoughMemory:
+        return "Not enough memory to check";
+    default:
+        return "Cannot be converted";
+    }
+}
+
 std::string StateText(const ConvertEvent& event, PictureSource source)
 {
     switch (event.state) {

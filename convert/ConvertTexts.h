@@ -12,6 +12,9 @@ enum class PictureSource { List, CommandLine };
 // path is the picture's for a picture's problem and the output's for the output's.
 std::string ProblemText(ConvertProblem problem, const std::string& path, PictureSource source = PictureSource::List);
 
+// A picture's problem in a few words, for a column beside its name: "Damaged or incomplete".
+std::string ProblemInBrief(ConvertProblem problem);
+
 // One line for a state of the stream: what happened and, at the end, what became of the PDF.
 std::string StateText(const ConvertEvent& event, PictureSource source = PictureSource::List);
 

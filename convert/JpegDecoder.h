@@ -2,6 +2,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <vector>
 
 struct JpegFacts {
     unsigned width;        // from the frame header, at full scale
@@ -58,12 +59,25 @@ void ReleaseKeptDecoderMemory();
 // What is kept now.
 unsigned long long KeptDecoderMemory();
 
+// The picture made smaller by the inspection's own decode, for a thumbnail: the rows it would pass
+// over are kept instead, at the smallest of one eighth, a quarter, a half or the whole size whose
+// longer side still reaches longestSide.
+struct JpegPreview {
+    unsigned longestSide = 0;  // asked for
+    unsigned width = 0;        // what came
+    unsigned height = 0;
+    int components = 0;        // 1 grey, 3 RGB, 4 CMYK (inverted when the facts have the Adobe marker)
+    std::vector<unsigned char> pixels;  // rows top first, width * components bytes each
+};
+
 // Inspects a picture from its bytes in memory (the file's only read): Decoded when it is an 8-bit
 // Huffman-coded JPEG (baseline or progressive) of one, three or four components, within the bounds
 // above, whose every scan decodes whole. stop, when given, is looked at often enough that a set
 // flag ends the inspection within 0.1 s with JpegVerdict::Stopped. facts is filled only on
-// success. Any number of threads may inspect at once.
-JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts);
+// success. Any number of threads may inspect at once. preview, when given, is filled on success,
+// at the cost of the rows' colour work (about a fifth more).
+JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts,
+                        JpegPreview* preview = nullptr);
 
 // The most an inspection of these bytes can hold (the decoder's memory, worked out from the
 // header), for the engine's memory budget; 0 when no header can be read. Never more than
@@ -82,7 +96,7 @@ enum class JpegDecodeMode {
 
 // The decode behind both InspectJpeg (the Inspect mode) and DecodeJpegFile.
 JpegVerdict DecodeJpeg(const unsigned char* data, size_t size, JpegDecodeMode mode, const std::atomic<bool>* stop,
-                       JpegFacts* facts);
+                       JpegFacts* facts, JpegPreview* preview = nullptr);
 
 // Reads a file whole (any name, through SystemPath.h) and decodes it as above. facts is filled
 // only on success; verdict, when given, always.
