@@ -53,7 +53,9 @@ void CFileListCtrl::SetView(ListView view)
     m_view = view;
     if (view == ListView::Pictures)
         SetUpPicturesView();
-    ModifyStyle(LVS_TYPEMASK, view == ListView::Pictures ? LVS_ICON : LVS_REPORT);
+    // Owner data has no positions of its own: the icons are placed by their index, again after each
+    // change of the count.
+    ModifyStyle(LVS_TYPEMASK | LVS_AUTOARRANGE, view == ListView::Pictures ? LVS_ICON | LVS_AUTOARRANGE : LVS_REPORT);
     SendMessage(LVM_ARRANGE, LVA_DEFAULT);
     Invalidate();
 }

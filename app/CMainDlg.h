@@ -73,6 +73,7 @@ protected:
     void OnConvert();
     void OnSaveToPdf();
     void OnPageOptions();
+    void OnProperties();
     void OnRemoveAll();
     void OnSortFiles();
     void OnRemove();

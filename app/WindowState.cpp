@@ -17,6 +17,7 @@ WindowState DeriveWindowState(const WindowFacts& facts)
         {IDC_ADD_FILES, idle},
         {IDC_SAVE_PDF, idle},
         {IDC_PAGE_OPTIONS, idle},
+        {IDC_PROPERTIES, idle},
         {IDC_REMOVE, idle && selection},
         {IDC_MOVE_UP, idle && selection && facts.selected < facts.rows},
         {IDC_MOVE_DOWN, idle && selection && facts.selected < facts.rows},
@@ -58,6 +59,8 @@ std::string PageChoiceText(const PageOptions& options)
         return "Same size as each picture";
     case PageSize::PictureAtDpi:
         return "Picture size at " + std::to_string(options.dpi) + " dpi";
+    case PageSize::Recorded:
+        return "Picture size as each file records, else " + std::to_string(options.dpi) + " dpi";
     case PageSize::A4:
         return std::string("A4, ") + margin;
     case PageSize::Letter:

@@ -10,7 +10,10 @@
 # The last lines are for tools:
 #   ratio quillbay/img2pdf X, ratio inspection/full-decode X, peak quillbay MiB X,
 #   stop and close ms X, close during a blocked read ms X, ratio progressive quillbay/img2pdf X,
-#   pages 20000 peak MiB X, ratio cli/img2pdf X, then the scans' ratio tiff quillbay/img2pdf X
+#   pages 20000 peak MiB X, ratio cli/img2pdf X, ratio thumbnails/scaled-decode X (the window's
+#   looks at the batch against a one-eighth decode of it shared over the cores), ui longest stall ms X
+#   (the window's slowest answer to a message while 2,000 photos are looked at), then the scans'
+#   ratio tiff quillbay/img2pdf X
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}

@@ -7,6 +7,7 @@
 #include "InspectionPool.h"
 #include "MemoryBudget.h"
 #include "JpegPageImage.h"
+#include "JpegPicture.h"
 #include "PagePlan.h"
 #include "PathParts.h"
 #include "PdfDocument.h"
@@ -149,8 +150,10 @@ Ending JobRun::WritePages(CPdfDocument& pdf, const std::atomic<bool>& stop, int 
         const int width = static_cast<int>(picture->facts.width);
         const int height = static_cast<int>(picture->facts.height);
         const int turn = item < static_cast<int>(m_job.turns.size()) ? m_job.turns[static_cast<size_t>(item)] : 0;
-        const PdfPagePlan plan =
-            PlanPage(width, height, ReadExifOrientation(picture->Bytes(), picture->size), m_job.options, turn);
+        Resolution recorded;
+        ReadJpegResolution(picture->facts, picture->Bytes(), picture->size, &recorded.x, &recorded.y);
+        const PdfPagePlan plan = PlanPage(width, height, ReadExifOrientation(picture->Bytes(), picture->size),
+                                          m_job.options, turn, recorded);
         const std::string& path = m_job.paths[static_cast<size_t>(item)];
         const std::string bookmark = m_job.bookmarks ? BookmarkTitle(path) : std::string();
         const PdfPageResult added = pdf.AddPage(JpegPageImage(picture->facts, picture->Bytes(), picture->size), plan,

@@ -43,7 +43,8 @@ PictureLook LookAtJpeg(const unsigned char* data, size_t size, unsigned box, con
     preview.longestSide = box;
     const bool keepRows = look.thumbnail.Empty();
     const JpegVerdict verdict = InspectJpeg(data, size, stop, &facts, keepRows ? &preview : nullptr);
-    if (verdict == JpegVerdict::Stopped)
+    // Out of memory says nothing of the picture: alone, in the run, it may pass.
+    if (verdict == JpegVerdict::Stopped || verdict == JpegVerdict::OutOfMemory)
         return PictureLook{};
     if (verdict != JpegVerdict::Decoded)
         look.thumbnail = Thumbnail{};
@@ -99,7 +100,11 @@ PictureLook LookAtPicture(const std::string& path, unsigned box, const std::atom
     if (::GetFileSizeEx(file, &length) && static_cast<unsigned long long>(length.QuadPart) <= kLargestLookedAt) {
         size = static_cast<size_t>(length.QuadPart);
         bytes.reset(new (std::nothrow) unsigned char[size + 1]);
-        read = bytes != nullptr;
+        if (!bytes) {  // no memory for it now: the run reads it
+            ::CloseHandle(file);
+            return look;
+        }
+        read = true;
         // In pieces, so that a stop is seen between them.
         const DWORD kPiece = 4u << 20;
         for (size_t done = 0; read && done < size;) {

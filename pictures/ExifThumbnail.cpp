@@ -1,6 +1,8 @@
-// The Exif thumbnail: the segments before the picture's data are walked to the first Exif block,
-// whose second image directory says where the thumbnail is.
+// The Exif thumbnail: the segments before the picture's data are walked (JpegSegments) to the first
+// Exif block, whose second image directory says where the thumbnail is.
 #include "ExifThumbnail.h"
+
+#include "JpegSegments.h"
 
 #include <cstdint>
 #include <cstring>
@@ -86,36 +88,6 @@ ExifThumbnailBytes ThumbnailOfBlock(const unsigned char* block, size_t size)
     return {block + offset, length};
 }
 
-// Calls visit(marker, body, bodySize) for each segment before the picture's data, until it returns
-// true; false when none did.
-template <typename Visit>
-bool WalkSegments(const unsigned char* data, size_t size, Visit visit)
-{
-    if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return false;
-    size_t at = 2;
-    while (at + 4 <= size) {
-        if (data[at] != 0xFF) {
-            ++at;
-            continue;
-        }
-        const unsigned char marker = data[at + 1];
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9)  // the picture's data, or its end
-            break;
-        const size_t length = static_cast<size_t>(data[at + 2]) << 8 | data[at + 3];
-        if (length < 2 || length > size - at - 2)
-            break;
-        if (visit(marker, data + at + 4, length - 2))
-            return true;
-        at += 2 + length;
-    }
-    return false;
-}
-
 bool IsStartOfFrame(unsigned char marker)
 {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
@@ -125,25 +97,29 @@ bool IsStartOfFrame(unsigned char marker)
 
 ExifThumbnailBytes FindExifThumbnail(const unsigned char* data, size_t size)
 {
-    ExifThumbnailBytes found;
-    WalkSegments(data, size, [&](unsigned char marker, const unsigned char* body, size_t bodySize) {
-        if (marker != 0xE1 || bodySize < 6 || std::memcmp(body, "Exif\0", 5) != 0)
-            return false;
-        found = ThumbnailOfBlock(body + 6, bodySize - 6);
-        return true;
-    });
-    return found;
+    if (!data)
+        return {};
+    JpegSegments segments(data, size);
+    for (JpegSegment segment; segments.Next(&segment);) {
+        if (segment.marker == 0xE1 && segment.size >= 6 && std::memcmp(segment.body, "Exif\0", 5) == 0)
+            return ThumbnailOfBlock(segment.body + 6, segment.size - 6);
+    }
+    return {};
 }
 
 bool JpegFrameSize(const unsigned char* data, size_t size, unsigned* width, unsigned* height)
 {
-    return WalkSegments(data, size, [&](unsigned char marker, const unsigned char* body, size_t bodySize) {
-        if (!IsStartOfFrame(marker) || bodySize < 5)
-            return false;
-        *height = static_cast<unsigned>(body[1]) << 8 | body[2];
-        *width = static_cast<unsigned>(body[3]) << 8 | body[4];
-        return true;
-    });
+    if (!data)
+        return false;
+    JpegSegments segments(data, size);
+    for (JpegSegment segment; segments.Next(&segment);) {
+        if (IsStartOfFrame(segment.marker) && segment.size >= 5) {
+            *height = static_cast<unsigned>(segment.body[1]) << 8 | segment.body[2];
+            *width = static_cast<unsigned>(segment.body[3]) << 8 | segment.body[4];
+            return true;
+        }
+    }
+    return false;
 }
 
 bool HasShapeOf(unsigned thumbnailWidth, unsigned thumbnailHeight, unsigned width, unsigned height)

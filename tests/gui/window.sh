@@ -7,6 +7,8 @@
 set -euo pipefail
 source "$(dirname "$0")/driver.sh"
 qb_begin
+mkdir -p "$QB_OUT/shots"
+# The prefix is shared with the other checks: they find it at 96 again.
 trap 'qb_stop_program; qb_set_dpi 96' EXIT
 
 pictures=$QB_OUT/pictures

@@ -7,5 +7,7 @@
 std::string JoinedStream(const PdfImage& image);
 // Empty when the stream is no whole zlib stream.
 std::string InflatedStream(const PdfImage& image);
+// Inflated, and its PNG predictor's filters undone when it has one; empty when it does not decode.
+std::string DecodedSamples(const PdfImage& image);
 // The bytes a PdfBytes points to.
 std::string BytesOf(const PdfBytes& bytes);

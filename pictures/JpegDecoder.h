@@ -9,6 +9,11 @@ struct JpegFacts {
     unsigned height;
     int components;        // 1 grey, 3 colour, 4 CMYK or YCCK
     bool hasAdobeMarker;   // an Adobe APP14 marker before the first scan: four-component data is stored inverted
+    // A JFIF marker's density: its unit (0 none, a ratio only; 1 dots per inch; 2 per centimetre)
+    // and the two densities; all 0 without the marker.
+    int densityUnit;
+    unsigned xDensity;
+    unsigned yDensity;
     unsigned long long decoderBytes;  // the most the decoder held at once during this inspection
 };
 

@@ -225,6 +225,10 @@ JpegVerdict DecodeStream(Decoder* d, const unsigned char* data, size_t size, Jpe
     facts->height = cinfo->image_height;
     facts->components = cinfo->num_components;
     facts->hasAdobeMarker = cinfo->saw_Adobe_marker != FALSE;
+    const bool jfif = cinfo->saw_JFIF_marker != FALSE;
+    facts->densityUnit = jfif ? cinfo->density_unit : 0;
+    facts->xDensity = jfif ? cinfo->X_density : 0;
+    facts->yDensity = jfif ? cinfo->Y_density : 0;
 
     ChooseOutput(cinfo, mode, preview);
     StartMonitor(cinfo, &d->monitor, mode);
