@@ -8,7 +8,7 @@
 #include "MemoryBudget.h"
 #include "JpegPageImage.h"
 #include "JpegPicture.h"
-#include "PagePlan.h"
+#include "PageMaking.h"
 #include "PathParts.h"
 #include "PdfDocument.h"
 #include "PdfSizeEstimate.h"
@@ -72,6 +72,8 @@ private:
     IConvertObserver& m_observer;
     int m_pagesWritten = 0;
     int m_leftOut = 0;
+    int m_madeSmaller = 0;               // pictures encoded again for a smaller PDF
+    unsigned long long m_bytesSaved = 0;  // what that took off their files' sizes
     unsigned long long m_outputBytes = 0;
     unsigned long long m_picturesBytes = 0;
     std::string m_keptPath;
@@ -147,17 +149,24 @@ Ending JobRun::WritePages(CPdfDocument& pdf, const std::atomic<bool>& stop, int 
                 return {ConvertState::Stopped};
             continue;
         }
-        const int width = static_cast<int>(picture->facts.width);
-        const int height = static_cast<int>(picture->facts.height);
         const int turn = item < static_cast<int>(m_job.turns.size()) ? m_job.turns[static_cast<size_t>(item)] : 0;
-        Resolution recorded;
-        ReadJpegResolution(picture->facts, picture->Bytes(), picture->size, &recorded.x, &recorded.y);
-        const PdfPagePlan plan = PlanPage(width, height, ReadExifOrientation(picture->Bytes(), picture->size),
-                                          m_job.options, turn, recorded);
+        PictureForPage unchanged;
+        unchanged.image = JpegPageImage(picture->facts, picture->Bytes(), picture->size);
+        unchanged.orientation = ReadExifOrientation(picture->Bytes(), picture->size);
+        ReadJpegResolution(picture->facts, picture->Bytes(), picture->size, &unchanged.recorded.x, &unchanged.recorded.y);
+        unchanged.jpeg = true;
+        unchanged.bytes = picture->Bytes();
+        unchanged.size = picture->size;
+        PageToWrite page;
+        if (!MakePage(unchanged, m_job.options, turn, &stop, &page))
+            return {ConvertState::Stopped};
         const std::string& path = m_job.paths[static_cast<size_t>(item)];
         const std::string bookmark = m_job.bookmarks ? BookmarkTitle(path) : std::string();
-        const PdfPageResult added = pdf.AddPage(JpegPageImage(picture->facts, picture->Bytes(), picture->size), plan,
-                                                m_job.bookmarks ? &bookmark : nullptr, &stop);
+        const PdfPageResult added = pdf.AddPage(page.image, page.plan, m_job.bookmarks ? &bookmark : nullptr, &stop);
+        if (added == PdfPageResult::Added && page.madeSmaller) {
+            ++m_madeSmaller;
+            m_bytesSaved += picture->size - page.smaller.bytes.size();
+        }
         pool.Release(item);
         if (added == PdfPageResult::Stopped)
             return {ConvertState::Stopped};
@@ -199,6 +208,8 @@ void JobRun::Report(ConvertState state, ConvertProblem problem, int item, const 
     event.outputBytes = m_outputBytes;
     event.picturesBytes = m_picturesBytes;
     event.leftOut = m_leftOut;
+    event.madeSmaller = m_madeSmaller;
+    event.bytesSaved = m_bytesSaved;
     event.keptPath = m_keptPath;
     m_observer.OnConvertEvent(event);
 }
