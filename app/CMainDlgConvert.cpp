@@ -123,6 +123,8 @@ void CMainDlg::StartRun(const ConvertJob& job)
 {
     m_runningJob = job;
     m_runState = RunState::Running;
+    // The run has the cores to itself: the looks wait (Wine runs every thread at one priority).
+    m_looks.Pause(true);
     UpdateWindowState();
     m_worker.StartConvert(job);
 }

@@ -43,6 +43,7 @@ void CMainDlg::EndRun(const ConvertEvent& event)
     // Idle before the box: a Convert pressed meanwhile starts a job, which the worker takes as soon as
     // this returns.
     m_runState = RunState::Idle;
+    m_looks.Pause(false);
     UpdateWindowState();
     // Full while the success box shows, and empty once the run is over however it ended.
     m_progress.SetPos(done ? 100 : 0);

@@ -20,6 +20,7 @@ struct CLookPool::Shared {
     CRITICAL_SECTION lock;
     CONDITION_VARIABLE wake;
     bool quit = false;
+    bool paused = false;
     std::atomic<bool> stop{false};
     std::deque<LookRequest> waiting;
     std::unordered_set<PictureId> underWay;
@@ -150,6 +151,15 @@ bool CLookPool::Busy() const
     return !m_shared->waiting.empty() || !m_shared->underWay.empty();
 }
 
+void CLookPool::Pause(bool paused)
+{
+    if (!m_shared)
+        return;
+    Locked locked(&m_shared->lock);
+    m_shared->paused = paused;
+    WakeAllConditionVariable(&m_shared->wake);
+}
+
 DWORD WINAPI CLookPool::ThreadProc(LPVOID pParam)
 {
     std::unique_ptr<std::shared_ptr<Shared>> shared(static_cast<std::shared_ptr<Shared>*>(pParam));
@@ -161,7 +171,7 @@ void CLookPool::Shared::Work()
 {
     Locked locked(&lock);
     while (!quit) {
-        if (waiting.empty()) {
+        if (waiting.empty() || paused) {
             SleepConditionVariableCS(&wake, &lock, INFINITE);
             continue;
         }

@@ -47,6 +47,8 @@ public:
     unsigned Box() const { return m_box; }
     // True while a request waits or is under way.
     bool Busy() const;
+    // While paused, no new look starts (one under way ends as it would).
+    void Pause(bool paused);
 
 private:
     struct Shared;  // what the threads use: outlives the pool while a thread still runs

@@ -61,20 +61,25 @@ std::vector<std::string> LongJobRows(int slowRow)
     return rows;
 }
 
+Face PressAndLook(CMainDlg& dialog)
+{
+    Face face{};
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CONVERT, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_CONVERT)->m_hWnd));
+    CString label;
+    dialog.GetDlgItemText(IDC_CONVERT, label);
+    face.label = static_cast<LPCTSTR>(label);
+    face.buttonsEnabled = true;
+    for (int id : kCommandButtons)
+        face.buttonsEnabled = face.buttonsEnabled && dialog.GetDlgItem(id)->IsWindowEnabled();
+    face.busy = dialog.m_runState != RunState::Idle;
+    return face;
+}
+
 Face PressConvertAndLook(DialogThread& ui)
 {
     Face face{};
-    ui.Run([&](CMainDlg& dialog) {
-        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CONVERT, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_CONVERT)->m_hWnd));
-        CString label;
-        dialog.GetDlgItemText(IDC_CONVERT, label);
-        face.label = static_cast<LPCTSTR>(label);
-        face.buttonsEnabled = true;
-        for (int id : kCommandButtons)
-            face.buttonsEnabled = face.buttonsEnabled && dialog.GetDlgItem(id)->IsWindowEnabled();
-        face.busy = dialog.m_runState != RunState::Idle;
-    });
+    ui.Run([&](CMainDlg& dialog) { face = PressAndLook(dialog); });
     return face;
 }
 
@@ -225,12 +230,19 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Page 1 of 300", 0) == 0; }))
         << ui.Text(IDC_STATUS);
 
-    // Until the run has ended, the button says it is stopping and takes no press.
-    Face stopping = PressConvertAndLook(ui);
+    // Until the run has ended, the button says it is stopping and takes no press. Both presses in
+    // one turn of the dialog's thread: the run's end, which may come within a tenth of a second,
+    // cannot come between them.
+    Face stopping{}, stillStopping{};
+    bool convertEnabled = true;
+    ui.Run([&](CMainDlg& dialog) {
+        stopping = PressAndLook(dialog);
+        convertEnabled = dialog.GetDlgItem(IDC_CONVERT)->IsWindowEnabled();
+        stillStopping = PressAndLook(dialog);  // a press sent anyway: still stopping, no new job
+    });
     EXPECT_EQ(stopping.label, "Stopping...");
     EXPECT_FALSE(stopping.buttonsEnabled);
-    EXPECT_FALSE(IsWindowEnabled(ui.Item(IDC_CONVERT)));
-    Face stillStopping = PressConvertAndLook(ui);  // a press sent anyway: still stopping, no new job
+    EXPECT_FALSE(convertEnabled);
     EXPECT_EQ(stillStopping.label, "Stopping...");
     EXPECT_FALSE(stillStopping.buttonsEnabled);
 

@@ -198,7 +198,9 @@ qb_checks() { qb_probe cells "$QB_MAIN_TITLE" "$IDC_FILE_LIST" "$QB_CHECK_COLUMN
 # Waits until every row has been looked at (its Check column filled).
 qb_wait_looked() {
   local seconds=${1:-60} deadline=$((SECONDS + ${1:-60}))
-  while qb_checks | grep -qx ''; do
+  local checks
+  # Read whole before grep looks: grep -q leaving early would break the probe's pipe (pipefail).
+  while ! checks=$(qb_checks) || grep -qx '' <<<"$checks"; do
     [ "$SECONDS" -lt "$deadline" ] || qb_fail "rows still wait for their check after $seconds s: $(qb_checks | paste -sd,)"
     sleep 0.3
   done

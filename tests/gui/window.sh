@@ -75,7 +75,8 @@ photograph_views 96
 qb_choose_output "$output" alt+s
 qb_click_control "$IDC_CONVERT"
 qb_wait_window "$QB_BOX_TITLE" 15
-qb_box_texts | grep -qx "broken.jpg: Not a JPEG picture" || qb_fail "the box before the run says: $(qb_box_texts)"
+texts=$(qb_box_texts)
+grep -qx "broken.jpg: Not a JPEG picture" <<<"$texts" || qb_fail "the box before the run says: $texts"
 qb_shot marked-box >/dev/null
 qb_answer_box "$QB_CONVERT_OTHERS"
 qb_wait_done_box "$output" 6
