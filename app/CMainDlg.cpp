@@ -27,6 +27,7 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_BN_CLICKED(IDC_CONVERT, OnConvert)
     ON_BN_CLICKED(IDC_SAVE_PDF, OnSaveToPdf)
     ON_BN_CLICKED(IDC_PAGE_OPTIONS, OnPageOptions)
+    ON_BN_CLICKED(IDC_PROPERTIES, OnProperties)
     ON_BN_CLICKED(IDC_REMOVE_ALL, OnRemoveAll)
     ON_BN_CLICKED(IDC_SORT_FILES, OnSortFiles)
     ON_BN_CLICKED(IDC_REMOVE, OnRemove)
@@ -137,6 +138,7 @@ void CMainDlg::SetUpLayout()
         m_layout.Add(id, L::kLeft | L::kRight | L::kBottom);
     m_layout.Add(IDC_PAGE_OPTIONS, L::kLeft | L::kBottom);
     m_layout.Add(IDC_PAGE_CHOICE, L::kLeft | L::kBottom);
+    m_layout.Add(IDC_PROPERTIES, L::kRight | L::kBottom);
     m_layout.Add(IDC_CONVERT, L::kRight | L::kBottom);
 }
 

@@ -69,6 +69,7 @@ protected:
     void OnConvert();
     void OnSaveToPdf();
     void OnPageOptions();
+    void OnProperties();
     void OnRemoveAll();
     void OnSortFiles();
     void OnRemove();

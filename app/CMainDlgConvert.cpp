@@ -1,10 +1,12 @@
-// The output choice, the page options, and Convert and Stop: the job taken from the model.
+// The output choice, the page options and properties, and Convert and Stop: the job taken from the model.
 #include "CMainDlg.h"
 
 #include "AppMessageBox.h"
 #include "CFileDialogEx.h"
 #include "CPageOptionsDlg.h"
+#include "CPropertiesDlg.h"
 #include "ConvertTexts.h"
+#include "DocumentTitle.h"
 #include "FileExists.h"
 #include "NameTexts.h"
 #include "PathParts.h"
@@ -72,6 +74,14 @@ void CMainDlg::OnPageOptions()
     UpdateWindowState();
 }
 
+void CMainDlg::OnProperties()
+{
+    CPropertiesDlg dialog(m_settings.document, JobFromWindow().outputPath, this);
+    if (dialog.DoModal() == IDOK)
+        m_settings.document = dialog.GetChoices();
+    UpdateWindowState();
+}
+
 void CMainDlg::OnConvert()
 {
     if (m_runState != RunState::Idle) {
@@ -96,6 +106,8 @@ void CMainDlg::OnConvert()
         job.outputPath = m_settings.outputPath;
         replaceAsked = true;
     }
+    if (job.properties.title.empty())
+        job.properties.title = TitleFromOutput(job.outputPath);
     // The job's own checks (the output held open, the output among the pictures) open files, which
     // on a network share that no longer answers can take minutes: the worker makes them, and a
     // problem comes back as the run's end.
@@ -127,6 +139,8 @@ ConvertJob CMainDlg::JobFromWindow() const
     if (job.outputPath == " ")
         job.outputPath.clear();
     job.options = m_settings.pageOptions;
+    job.properties = m_settings.document.properties;
+    job.bookmarks = m_settings.document.bookmarks;
     return job;
 }
 

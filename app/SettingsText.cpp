@@ -89,6 +89,17 @@ void ReadWindowRect(const std::string& text, WindowPlace* pPlace)
     pPlace->known = true;
 }
 
+// A property typed in a one-line box holds no line break; one from elsewhere would end its line early
+// and be read back as a key of its own.
+std::string OneLine(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return text;
+}
+
 void ApplySetting(const std::string& key, const std::string& value, Settings* pSettings)
 {
     if (key == "add.folder")
@@ -107,6 +118,16 @@ void ApplySetting(const std::string& key, const std::string& value, Settings* pS
         ReadDpi(value, &pSettings->pageOptions.dpi);
     else if (key == "page.margin-mm")
         ReadMargin(value, &pSettings->pageOptions.marginMm);
+    else if (key == "pdf.title")
+        pSettings->document.properties.title = value;
+    else if (key == "pdf.author")
+        pSettings->document.properties.author = value;
+    else if (key == "pdf.subject")
+        pSettings->document.properties.subject = value;
+    else if (key == "pdf.keywords")
+        pSettings->document.properties.keywords = value;
+    else if (key == "pdf.bookmarks")
+        ReadFlag(value, &pSettings->document.bookmarks);
     else if (key == "list.view" && (value == "details" || value == "pictures"))
         pSettings->listView = value == "pictures" ? ListView::Pictures : ListView::Details;
 }
@@ -129,6 +150,12 @@ std::string FormatSettings(const Settings& settings)
     text << "page.size=" << PageSizeText(page.size) << "\r\n";
     text << "page.dpi=" << page.dpi << "\r\n";
     text << "page.margin-mm=" << page.marginMm << "\r\n";
+    const PdfProperties& properties = settings.document.properties;
+    text << "pdf.title=" << OneLine(properties.title) << "\r\n";
+    text << "pdf.author=" << OneLine(properties.author) << "\r\n";
+    text << "pdf.subject=" << OneLine(properties.subject) << "\r\n";
+    text << "pdf.keywords=" << OneLine(properties.keywords) << "\r\n";
+    text << "pdf.bookmarks=" << (settings.document.bookmarks ? 1 : 0) << "\r\n";
     text << "list.view=" << (settings.listView == ListView::Pictures ? "pictures" : "details") << "\r\n";
     return text.str();
 }

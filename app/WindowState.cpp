@@ -17,6 +17,7 @@ WindowState DeriveWindowState(const WindowFacts& facts)
         {IDC_ADD_FILES, idle},
         {IDC_SAVE_PDF, idle},
         {IDC_PAGE_OPTIONS, idle},
+        {IDC_PROPERTIES, idle},
         {IDC_REMOVE, idle && selection},
         {IDC_MOVE_UP, idle && selection && facts.selected < facts.rows},
         {IDC_MOVE_DOWN, idle && selection && facts.selected < facts.rows},

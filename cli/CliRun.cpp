@@ -9,21 +9,12 @@
 #include "ConvertEngine.h"
 #include "ConvertTexts.h"
 #include "CtrlCStop.h"
+#include "DocumentTitle.h"
 #include "ExitCodes.h"
 #include "ProgressReport.h"
-#include "PathParts.h"
 #include "SystemPath.h"
 
 namespace {
-
-// The output's file name without its .pdf: what a viewer would show for a PDF without a title.
-std::string TitleFromOutput(const std::string& outputPath)
-{
-    std::string name = SplitPath(outputPath).name;
-    if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".pdf") == 0)
-        name.erase(name.size() - 4);
-    return name;
-}
 
 ExitCode ExitCodeOfProblem(ConvertProblem problem)
 {

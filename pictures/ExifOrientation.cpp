@@ -159,6 +159,13 @@ int ReadExifOrientation(const unsigned char* data, size_t length)
     size_t size = 0;
     if (!FindExifBlock(data, length, &block, &size))
         return EXIF_ORIENTATION_AS_STORED;
+    return ReadExifBlockOrientation(block, size);
+}
+
+int ReadExifBlockOrientation(const unsigned char* block, size_t size)
+{
+    if (!block)
+        return EXIF_ORIENTATION_AS_STORED;
     const unsigned orientation = OrientationOfFirstDirectory(block, size);
     if (orientation >= EXIF_ORIENTATION_AS_STORED && orientation <= EXIF_ORIENTATION_LAST)
         return static_cast<int>(orientation);

@@ -1,4 +1,5 @@
-// The camera's orientation and resolution tags of a JPEG file held in memory, from its Exif block.
+// The camera's orientation and resolution tags of a picture held in memory, from its Exif block: a
+// JPEG's APP1 segment; a PNG's eXIf chunk for the orientation.
 #pragma once
 #include <cstddef>
 
@@ -12,6 +13,8 @@ enum { EXIF_ORIENTATION_AS_STORED = 1, EXIF_ORIENTATION_LAST = 8 };
 // when the block is damaged or its value is not one of the eight: such a picture is shown as
 // stored, never refused.
 int ReadExifOrientation(const unsigned char* data, size_t length);
+// The same from an Exif block's TIFF structure alone, as a PNG's eXIf chunk holds it.
+int ReadExifBlockOrientation(const unsigned char* block, size_t size);
 
 // The resolution of the first Exif block's first directory (XResolution and YResolution, in the
 // ResolutionUnit's inches, its default, or centimetres) in dots per inch. False, and nothing set, when

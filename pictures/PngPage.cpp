@@ -1,6 +1,7 @@
 // A PNG's page: the image data copied or decoded and written again.
 #include "PngPage.h"
 
+#include "ExifOrientation.h"
 #include "FlateRows.h"
 #include "PngColours.h"
 #include "PngDecoder.h"
@@ -192,6 +193,7 @@ PictureVerdict ProvePngPage(const unsigned char* data, size_t size, const PngLay
     image.bitsPerComponent = layout.bitDepth;
     image.colour.components = ComponentsOf(layout);
     ReadPngResolution(layout, &page->xDpi, &page->yDpi);
+    page->orientation = ReadExifBlockOrientation(layout.exif.data, layout.exif.size);
     try {
         const PictureVerdict verdict = DecodeInto(data, size, layout, stop, out, page);
         if (verdict != PictureVerdict::Proven)
@@ -215,8 +217,10 @@ unsigned long long PngPageMemory(const PngLayout& layout)
     // the last block of each partly empty.
     const unsigned long long rowBytes = layout.RowBytes() + layout.width;
     const unsigned long long samples = rowBytes * layout.height;
-    const unsigned long long compressed = samples + samples / 1000 + 2 * std::min(samples, 4ull << 20);
+    const unsigned long long filterBytes = 2ull * layout.height;
+    const unsigned long long compressed = samples + filterBytes + samples / 1000 + 2 * std::min(samples, 4ull << 20);
     const int width = static_cast<int>(layout.width);
-    return decoding + kept + 2 * rowBytes + compressed + PredictorRows::HeldBytes(layout.Channels(), layout.bitDepth, width) +
-           PredictorRows::HeldBytes(1, layout.bitDepth, width);
+    const unsigned long long filtering = PredictorRows::HeldBytes(layout.Channels(), layout.bitDepth, width) +
+                                         PredictorRows::HeldBytes(1, layout.bitDepth, width);
+    return decoding + kept + 2 * rowBytes + compressed + filtering;
 }

@@ -23,7 +23,7 @@
 namespace {
 
 // The buttons a run switches off that do not depend on the list's rows or selection.
-const int kCommandButtons[] = {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_PAGE_OPTIONS};
+const int kCommandButtons[] = {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_PAGE_OPTIONS, IDC_PROPERTIES};
 
 bool CommandButtonsEnabled(const DialogThread& ui, bool enabled)
 {

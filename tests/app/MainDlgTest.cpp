@@ -25,7 +25,7 @@ TEST(MainDialog, StartsEmptyWithNameFolderSizeTurnAndCheckColumns)
     EXPECT_EQ(ui.Text(IDC_STATUS), "No pictures in the list.");
     EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
     EXPECT_EQ(ui.RowCount(), 0);
-    for (int id : {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_PAGE_OPTIONS})
+    for (int id : {IDC_ADD_FILES, IDC_SAVE_PDF, IDC_PAGE_OPTIONS, IDC_PROPERTIES})
         EXPECT_TRUE(IsWindowEnabled(ui.Item(id))) << id;
 
     HWND list = ui.Item(IDC_FILE_LIST);

@@ -1,6 +1,6 @@
 // The Page Options dialog from the program's template on a thread of its own, driven by the
 // keyboard's messages and clicks as a user would: what it shows, what it gives back, a bad margin.
-#include "DialogThread.h"
+#include "ModalDialogThread.h"
 #include "WindowPump.h"
 
 #include "CPageOptionsDlg.h"
@@ -15,86 +15,7 @@
 
 namespace {
 
-// The dialog run modally on its own thread, as the main window would run it.
-class OptionsDialogThread {
-public:
-    explicit OptionsDialogThread(const PageOptions& options) : m_dialog(options)
-    {
-        m_hThread = CreateThread(nullptr, 0, &OptionsDialogThread::Main, this, 0, &m_threadId);
-        WaitUntil([this] {
-            const std::vector<HWND> dialogs = ThreadDialogWindows(m_threadId);
-            m_hDialog = dialogs.empty() ? nullptr : dialogs.front();
-            return m_hDialog != nullptr;
-        });
-    }
-    ~OptionsDialogThread()
-    {
-        if (WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT) {
-            PostMessageA(m_hDialog, WM_COMMAND, IDCANCEL, 0);
-            WaitForSingleObject(m_hThread, 20000);
-        }
-        CloseHandle(m_hThread);
-    }
-
-    HWND Dialog() const { return m_hDialog; }
-    HWND Item(int id) const { return GetDlgItem(m_hDialog, id); }
-    DWORD ThreadId() const { return m_threadId; }
-
-    // A key as the keyboard gives it to the focused control; Alt makes it a mnemonic.
-    void Key(UINT key, bool alt = false)
-    {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof info;
-        GetGUIThreadInfo(m_threadId, &info);
-        HWND focus = info.hwndFocus ? info.hwndFocus : m_hDialog;
-        if (alt) {
-            PostMessageA(focus, WM_SYSCHAR, key, 1 << 29);
-        } else {
-            PostMessageA(focus, WM_KEYDOWN, key, 0);
-            PostMessageA(focus, WM_KEYUP, key, 0xC0000000);
-        }
-        Settle();
-    }
-    HWND Focus() const
-    {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof info;
-        GetGUIThreadInfo(m_threadId, &info);
-        return info.hwndFocus;
-    }
-    // Lets the dialog's thread handle what was posted, and what that posts in turn (a key's
-    // WM_CHAR, a button's notification): a sent message is handled before any posted one, so a
-    // few rounds with pauses between are needed when other suites load the machine.
-    void Settle() const
-    {
-        for (int i = 0; i < 10; ++i) {
-            SendMessageTimeoutA(m_hDialog, WM_NULL, 0, 0, SMTO_BLOCK, 2000, nullptr);
-            Sleep(10);
-        }
-    }
-    // DoModal's result once the dialog has ended; -2 while it runs.
-    INT_PTR WaitForEnd()
-    {
-        if (WaitForSingleObject(m_hThread, 20000) != WAIT_OBJECT_0)
-            return -2;
-        return m_result;
-    }
-    const PageOptions& Options() const { return m_dialog.GetOptions(); }
-
-private:
-    static DWORD WINAPI Main(LPVOID parameter)
-    {
-        auto* self = static_cast<OptionsDialogThread*>(parameter);
-        self->m_result = self->m_dialog.DoModal();
-        return 0;
-    }
-
-    CPageOptionsDlg m_dialog;
-    HANDLE m_hThread = nullptr;
-    DWORD m_threadId = 0;
-    HWND m_hDialog = nullptr;
-    INT_PTR m_result = -2;
-};
+using OptionsDialogThread = ModalDialogThread<CPageOptionsDlg>;
 
 bool Checked(HWND button)
 {
@@ -168,9 +89,9 @@ TEST(PageOptionsDlg, KeyboardChoicesComeBackOnEnter)
     EXPECT_EQ(TextOf(thread.Item(IDC_PAGE_DPI)), "300 dpi");
     thread.Key(VK_RETURN);
     ASSERT_EQ(thread.WaitForEnd(), IDOK);
-    EXPECT_FALSE(thread.Options().applyOrientation);
-    EXPECT_EQ(thread.Options().size, PageSize::PictureAtDpi);
-    EXPECT_EQ(thread.Options().dpi, 300);
+    EXPECT_FALSE(thread.Object().GetOptions().applyOrientation);
+    EXPECT_EQ(thread.Object().GetOptions().size, PageSize::PictureAtDpi);
+    EXPECT_EQ(thread.Object().GetOptions().dpi, 300);
 
     OptionsDialogThread paper{PageOptions()};
     paper.Key('l', true);
@@ -183,9 +104,9 @@ TEST(PageOptionsDlg, KeyboardChoicesComeBackOnEnter)
     SetWindowTextA(paper.Item(IDC_PAGE_MARGIN), "25.4");
     paper.Key(VK_RETURN);
     ASSERT_EQ(paper.WaitForEnd(), IDOK);
-    EXPECT_EQ(paper.Options().size, PageSize::A4);
-    EXPECT_EQ(paper.Options().marginMm, 25.4);
-    EXPECT_TRUE(paper.Options().applyOrientation);
+    EXPECT_EQ(paper.Object().GetOptions().size, PageSize::A4);
+    EXPECT_EQ(paper.Object().GetOptions().marginMm, 25.4);
+    EXPECT_TRUE(paper.Object().GetOptions().applyOrientation);
 }
 
 TEST(PageOptionsDlg, CancelGivesBackTheOptionsGiven)
@@ -196,9 +117,9 @@ TEST(PageOptionsDlg, CancelGivesBackTheOptionsGiven)
     SetWindowTextA(thread.Item(IDC_PAGE_MARGIN), "30");
     thread.Key(VK_ESCAPE);
     ASSERT_EQ(thread.WaitForEnd(), IDCANCEL);
-    EXPECT_EQ(thread.Options().size, PageSize::Letter);
-    EXPECT_EQ(thread.Options().marginMm, 7);
-    EXPECT_FALSE(thread.Options().applyOrientation);
+    EXPECT_EQ(thread.Object().GetOptions().size, PageSize::Letter);
+    EXPECT_EQ(thread.Object().GetOptions().marginMm, 7);
+    EXPECT_FALSE(thread.Object().GetOptions().applyOrientation);
 }
 
 // A margin that is no number of millimetres in range is said so, over this dialog, and the dialog
@@ -233,13 +154,13 @@ TEST(PageOptionsDlg, BadMarginIsRefusedOnPaperOnly)
     SetWindowTextA(pictureSize.Item(IDC_PAGE_MARGIN), "abc");
     PressButton(pictureSize.Dialog(), IDOK);
     ASSERT_EQ(pictureSize.WaitForEnd(), IDOK);
-    EXPECT_EQ(pictureSize.Options().marginMm, 10);
+    EXPECT_EQ(pictureSize.Object().GetOptions().marginMm, 10);
 
     OptionsDialogThread edges(Options(true, PageSize::Letter, 150, 10));
     SetWindowTextA(edges.Item(IDC_PAGE_MARGIN), " 50 ");
     PressButton(edges.Dialog(), IDOK);
     ASSERT_EQ(edges.WaitForEnd(), IDOK);
-    EXPECT_EQ(edges.Options().marginMm, 50);
+    EXPECT_EQ(edges.Object().GetOptions().marginMm, 50);
 }
 
 }  // namespace

@@ -226,7 +226,8 @@ TEST(Resources, MainDialogTemplateIsLaidOutWordForWord)
         {IDC_PROGRESS, "msctls_progress32", "Progress1", 7, 271, 466, 13, 0x50800001, 0},
         {IDC_STATUS, "Static", "", 7, 289, 466, 14, 0x50021201 | SS_NOPREFIX | SS_ENDELLIPSIS, 0},
         {IDC_PAGE_OPTIONS, "Button", "&Page Options...", 7, 314, 67, 20, 0x50010000, 0},
-        {IDC_PAGE_CHOICE, "Static", "", 80, 314, 200, 20, 0x50020200 | SS_NOPREFIX | SS_ENDELLIPSIS, 0},
+        {IDC_PAGE_CHOICE, "Static", "", 80, 314, 248, 20, 0x50020200 | SS_NOPREFIX | SS_ENDELLIPSIS, 0},
+        {IDC_PROPERTIES, "Button", "Propert&ies...", 334, 314, 67, 20, 0x50010000, 0},
         {IDC_CONVERT, "Button", "&Convert", 406, 314, 67, 20, 0x50010000, 0},
     });
 }

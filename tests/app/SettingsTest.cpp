@@ -27,6 +27,9 @@ Settings Sample()
     settings.pageOptions.size = PageSize::A4;
     settings.pageOptions.dpi = 300;
     settings.pageOptions.marginMm = 12.5;
+    settings.document.properties = {NarrowFromWide(L"\u041e\u0442\u043f\u0443\u0441\u043a = 2024"), "A. Author",
+                                     "", NarrowFromWide(L"\u5199\u771f, sea")};
+    settings.document.bookmarks = true;
     return settings;
 }
 
@@ -41,6 +44,11 @@ void ExpectSame(const Settings& actual, const Settings& expected)
     EXPECT_EQ(actual.pageOptions.size, expected.pageOptions.size);
     EXPECT_EQ(actual.pageOptions.dpi, expected.pageOptions.dpi);
     EXPECT_EQ(actual.pageOptions.marginMm, expected.pageOptions.marginMm);
+    EXPECT_EQ(actual.document.properties.title, expected.document.properties.title);
+    EXPECT_EQ(actual.document.properties.author, expected.document.properties.author);
+    EXPECT_EQ(actual.document.properties.subject, expected.document.properties.subject);
+    EXPECT_EQ(actual.document.properties.keywords, expected.document.properties.keywords);
+    EXPECT_EQ(actual.document.bookmarks, expected.document.bookmarks);
 }
 
 TEST(SettingsFile, WhatIsSavedLoadsBackTheSameThroughAFolderItMakes)
@@ -58,6 +66,17 @@ TEST(SettingsFile, TheFileIsUtf8WhateverTheCodePage)
     const std::string path = dir.Path("settings.txt");
     WriteFileBytes(path, "\xEF\xBB\xBF" "add.folder=C:\\\xC3\xA9t\xC3\xA9\r\n");
     EXPECT_EQ(LoadSettings(path).addFolder, NarrowFromWide(L"C:\\\u00e9t\u00e9"));
+}
+
+// A property that came with a line break stays one line: its second half never becomes a setting.
+TEST(SettingsFile, APropertyWithALineBreakStaysOneValue)
+{
+    Settings settings;
+    settings.document.properties.author = "Ann\r\nwindow.maximized=1\npage.size=a4";
+    const Settings read = ParseSettings(FormatSettings(settings));
+    EXPECT_EQ(read.document.properties.author, "Ann  window.maximized=1 page.size=a4");
+    EXPECT_FALSE(read.window.maximized);
+    EXPECT_EQ(read.pageOptions.size, PageSize::Picture);
 }
 
 TEST(SettingsFile, MissingOrOversizedGivesTheDefaults)
@@ -111,6 +130,7 @@ TEST_P(DamagedSettings, BadValuesKeepTheirDefaultsAndTheRestIsRead)
     EXPECT_EQ(settings.pageOptions.size, defaults.pageOptions.size) << GetParam().what;
     EXPECT_EQ(settings.pageOptions.dpi, defaults.pageOptions.dpi) << GetParam().what;
     EXPECT_EQ(settings.pageOptions.marginMm, defaults.pageOptions.marginMm) << GetParam().what;
+    EXPECT_EQ(settings.document.bookmarks, defaults.document.bookmarks) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"a margin below nothing", "page.margin-mm=-1"},
                     DamagedCase{"a margin that is no number", "page.margin-mm=nan"},
                     DamagedCase{"a margin wider than a page takes", "page.margin-mm=80"},
+                    DamagedCase{"bookmarks neither on nor off", "pdf.bookmarks=yes"},
                     DamagedCase{"a key not known and lines without =", "colour=blue\r\njust words\r\n="}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return "Case" + std::to_string(info.index); });
 

@@ -28,6 +28,7 @@ IDC_REMOVE=1009
 IDC_MOVE_UP=1010
 IDC_MOVE_DOWN=1011
 IDC_PAGE_OPTIONS=1012
+IDC_PROPERTIES=1025
 # The item dialogs' file name box and their Open or Save button.
 FILE_DIALOG_NAME_BOX=1152
 FILE_DIALOG_OK=1
@@ -344,7 +345,7 @@ qb_expect_controls_inside() {
   local x y w h id cx cy cw ch
   read -r x y w h < <(qb_locate rect "$QB_MAIN_TITLE" 0) || true
   for id in "$IDC_ADD_FILES" "$IDC_REMOVE" "$IDC_MOVE_UP" "$IDC_MOVE_DOWN" "$IDC_SORT_FILES" "$IDC_REMOVE_ALL" \
-    "$IDC_SAVE_PDF" "$IDC_OUTPUT_PATH" "$IDC_FILE_LIST" "$IDC_PROGRESS" "$IDC_STATUS" "$IDC_PAGE_OPTIONS" "$IDC_CONVERT"; do
+    "$IDC_SAVE_PDF" "$IDC_OUTPUT_PATH" "$IDC_FILE_LIST" "$IDC_PROGRESS" "$IDC_STATUS" "$IDC_PAGE_OPTIONS" "$IDC_PROPERTIES" "$IDC_CONVERT"; do
     read -r cx cy cw ch < <(qb_locate rect "$QB_MAIN_TITLE" "$id") || true
     [ -n "${ch:-}" ] && [ "$cx" -ge "$x" ] && [ "$cy" -ge "$y" ] && [ $((cx + cw)) -le $((x + w)) ] &&
       [ $((cy + ch)) -le $((y + h)) ] || qb_fail "control $id ($cx $cy $cw $ch) is not inside the window ($x $y $w $h)"

@@ -286,6 +286,38 @@ TEST(PngResolution, PixelsPerMetreBecomeDotsPerInch)
     EXPECT_EQ(0, shaped.pages[0].xDpi);
 }
 
+// An Exif block's TIFF structure: a directory of one orientation entry, its value a short.
+std::string ExifBlock(bool bigEndian, int orientation)
+{
+    auto two = [&](int v) { return bigEndian ? Bytes({v >> 8, v & 0xFF}) : Bytes({v & 0xFF, v >> 8}); };
+    auto four = [&](int v) { return bigEndian ? two(0) + two(v) : two(v) + two(0); };
+    return (bigEndian ? std::string("MM\0*", 4) : std::string("II*\0", 4)) + four(8) + two(1) + two(0x0112) +
+           two(3) + four(1) + two(orientation) + two(0) + four(0);
+}
+
+TEST(PngOrientation, AnExifChunkTurnsThePageWhereverItSits)
+{
+    const std::string file = MakePng(Spec(6, 4, 8, 2));
+    const size_t end = FindPngChunk(file, "IEND");
+    struct Case {
+        const char* name;
+        std::string file;
+        int orientation;
+    } cases[] = {
+        {"None", file, 1},
+        {"BigEndian", WithPngChunk(file, PngChunk("eXIf", ExifBlock(true, 6))), 6},
+        {"LittleEndianAfterTheData", file.substr(0, end) + PngChunk("eXIf", ExifBlock(false, 8)) + file.substr(end), 8},
+        {"OutOfRange", WithPngChunk(file, PngChunk("eXIf", ExifBlock(true, 9))), 1},
+        {"CutShort", WithPngChunk(file, PngChunk("eXIf", ExifBlock(true, 6).substr(0, 12))), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProvenPicture picture = Prove(c.file);
+        ASSERT_EQ(1u, picture.pages.size());
+        EXPECT_EQ(c.orientation, picture.pages[0].orientation);
+    }
+}
+
 std::string Put32(uint32_t value)
 {
     return Bytes({static_cast<int>(value >> 24 & 0xFF), static_cast<int>(value >> 16 & 0xFF),
