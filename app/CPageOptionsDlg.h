@@ -3,6 +3,8 @@
 #include "CDialog.h"
 #include "PageOptions.h"
 
+class CString;
+
 class CPageOptionsDlg : public CDialog {
 public:
     explicit CPageOptionsDlg(const PageOptions& options, CWnd* pParentWnd = nullptr);
@@ -20,6 +22,7 @@ protected:
 private:
     PageSize CheckedPageSize() const;
     void UpdateEnabledControls();
+    void RefuseTyped(int id, const CString& message);
 
     PageOptions m_options;
 };

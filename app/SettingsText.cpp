@@ -1,7 +1,7 @@
 // The settings file's lines: one key=value per setting, in a fixed order.
 #include "SettingsText.h"
 
-#include "MarginText.h"
+#include "PageOptionTexts.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +17,7 @@ struct PageSizeName {
 const PageSizeName kPageSizeNames[] = {
     {PageSize::Picture, "picture"},
     {PageSize::PictureAtDpi, "picture-at-dpi"},
+    {PageSize::Recorded, "recorded"},
     {PageSize::A4, "a4"},
     {PageSize::Letter, "letter"},
 };
@@ -62,9 +63,8 @@ const char* PageSizeText(PageSize size)
 
 void ReadDpi(const std::string& text, int* pDpi)
 {
-    long value = 0;
-    if (ReadInteger(text, &value) && IsDpiChoice(static_cast<int>(value)))
-        *pDpi = static_cast<int>(value);
+    // The window's and the command line's own rule, as for the margin.
+    ParseDpi(text, *pDpi);
 }
 
 void ReadMargin(const std::string& text, double* pMarginMm)

@@ -59,6 +59,8 @@ std::string PageChoiceText(const PageOptions& options)
         return "Same size as each picture";
     case PageSize::PictureAtDpi:
         return "Picture size at " + std::to_string(options.dpi) + " dpi";
+    case PageSize::Recorded:
+        return "Picture size as each file records, else " + std::to_string(options.dpi) + " dpi";
     case PageSize::A4:
         return std::string("A4, ") + margin;
     case PageSize::Letter:

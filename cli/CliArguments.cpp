@@ -1,7 +1,7 @@
 // quillbay-cli's command line read into what it asks for.
 #include "CliArguments.h"
 
-#include "MarginText.h"
+#include "PageOptionTexts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,15 +37,22 @@ bool ParsePageSize(const std::string& text, PageSize& size)
     return true;
 }
 
-bool ParseDpi(const std::string& text, int& dpi)
+// N, recorded or recorded:N: the resolution of picture-sized pages, or each file's own with N for a
+// file that records none.
+bool ParseResolution(const std::string& text, PageOptions& options)
 {
-    for (int choice : kDpiChoices) {
-        if (text == std::to_string(choice)) {
-            dpi = choice;
-            return true;
-        }
+    const std::string kRecorded = "recorded";
+    if (text.size() >= kRecorded.size() && EqualsIgnoringCase(text.substr(0, kRecorded.size()), kRecorded.c_str())) {
+        const std::string rest = text.substr(kRecorded.size());
+        if (!rest.empty() && (rest[0] != ':' || !ParseDpi(rest.substr(1), options.dpi)))
+            return false;
+        options.size = PageSize::Recorded;
+        return true;
     }
-    return false;
+    if (!ParseDpi(text, options.dpi))
+        return false;
+    options.size = PageSize::PictureAtDpi;
+    return true;
 }
 
 // Walks the arguments once; each option that takes a value reads it as "--name value" or
@@ -149,8 +156,11 @@ private:
                 m_error = "--page-size takes picture, a4 or letter, not \"" + text + "\"";
             m_sizeGiven = m_error.empty() ? text : m_sizeGiven;
         } else if (Equals(name, "--dpi")) {
-            if (value(text) && !ParseDpi(text, m_request.pageOptions.dpi))
-                m_error = "--dpi takes 96, 150 or 300, not \"" + text + "\"";
+            PageOptions resolution = m_request.pageOptions;
+            if (value(text) && !ParseResolution(text, resolution))
+                m_error = "--dpi takes a whole number of dots per inch from " + std::to_string(kMinDpi) + " to " +
+                          std::to_string(kMaxDpi) + ", recorded or recorded:N, not \"" + text + "\"";
+            m_resolution = resolution;
             m_dpiGiven = true;
         } else if (Equals(name, "--margin")) {
             if (value(text) && !ParseMarginMm(text, m_request.pageOptions.marginMm))
@@ -196,8 +206,10 @@ private:
             m_error = "no output: give -o OUT.pdf";
         else if (m_request.inputs.empty())
             m_error = "no pictures: give picture files, folders or patterns such as *.jpg";
-        if (m_dpiGiven && options.size == PageSize::Picture)
-            options.size = PageSize::PictureAtDpi;
+        if (m_dpiGiven && options.size == PageSize::Picture) {
+            options.size = m_resolution.size;
+            options.dpi = m_resolution.dpi;
+        }
     }
 
     const std::vector<std::string>& m_arguments;
@@ -206,6 +218,7 @@ private:
     std::string m_error;
     std::string m_sizeGiven;
     bool m_dpiGiven = false;
+    PageOptions m_resolution;  // what --dpi asked for: its size and resolution
     bool m_marginGiven = false;
 };
 

@@ -188,7 +188,8 @@ Ending JobRun::WritePicture(CPdfDocument& pdf, const InspectedPicture& picture, 
     const int pages = static_cast<int>(proven.pages.size());
     for (int index = 0; index < pages; ++index) {
         const PicturePage& page = proven.pages[static_cast<size_t>(index)];
-        const PdfPagePlan plan = PlanPage(page.image.width, page.image.height, page.orientation, m_job.options, turn);
+        const PdfPagePlan plan = PlanPage(page.image.width, page.image.height, page.orientation, m_job.options, turn,
+                                          Resolution{page.xDpi, page.yDpi});
         const bool marked = m_job.bookmarks && index == 0;
         const PdfPageResult added = pdf.AddPage(page.image, plan, marked ? &bookmark : nullptr, &stop);
         if (added == PdfPageResult::Stopped)

@@ -4,20 +4,21 @@
 enum class PageSize {
     Picture,       // the picture's size, one pixel to one point: the default
     PictureAtDpi,  // the picture's size at dpi pixels per inch
+    Recorded,      // the picture's size at the resolution its file records, else at dpi
     A4,            // 210 x 297 mm, turned to suit each picture, the picture fitted inside the margin
     Letter,        // 8.5 x 11 in, likewise
 };
 
-// The resolutions PictureAtDpi offers, wherever a page size is chosen.
-constexpr int kDpiChoices[] = {96, 150, 300};
+// Any resolution between these can be chosen; a file recording one outside them is taken to
+// record none (a 1 dpi or a 72,000 dpi page is a mistake, not a scan).
+constexpr int kMinDpi = 50;
+constexpr int kMaxDpi = 4800;
+// The window's list of resolutions: the screen's, and the common ones of scanners.
+constexpr int kDpiChoices[] = {96, 150, 200, 300, 600};
 
-constexpr bool IsDpiChoice(int dpi)
+constexpr bool IsDpiInRange(double dpi)
 {
-    for (int choice : kDpiChoices) {
-        if (choice == dpi)
-            return true;
-    }
-    return false;
+    return dpi >= kMinDpi && dpi <= kMaxDpi;
 }
 
 // A4's short side is 210 mm: a wider margin would leave the picture a strip.
@@ -26,6 +27,6 @@ constexpr double kMaxMarginMm = 50.0;
 struct PageOptions {
     bool applyOrientation = true;  // show each picture as its camera's orientation tag asks
     PageSize size = PageSize::Picture;
-    int dpi = 150;                 // PictureAtDpi only: one of kDpiChoices
+    int dpi = 150;                 // PictureAtDpi, and Recorded for a file that records none: kMinDpi to kMaxDpi
     double marginMm = 10.0;        // A4 and Letter only: 0 to kMaxMarginMm
 };

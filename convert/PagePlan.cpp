@@ -43,17 +43,24 @@ bool SwapsSides(int orientation)
 }
 
 // The picture as shown, in points, before any paper.
-Size ShownPictureSize(int storedWidth, int storedHeight, int orientation, const PageOptions& options)
+Size ShownPictureSize(int storedWidth, int storedHeight, int orientation, const PageOptions& options,
+                      const Resolution& recorded)
 {
     // Single precision, as the writer always printed a plain page's size.
     double width = static_cast<float>(static_cast<unsigned>(storedWidth));
     double height = static_cast<float>(static_cast<unsigned>(storedHeight));
+    // Each stored side at its own resolution, before the sides are swapped for the orientation.
+    Resolution dpi;
+    if (options.size == PageSize::Recorded && IsPlausible(recorded))
+        dpi = recorded;
+    else if ((options.size == PageSize::Recorded || options.size == PageSize::PictureAtDpi) && options.dpi > 0)
+        dpi = {static_cast<double>(options.dpi), static_cast<double>(options.dpi)};
+    if (dpi.x > 0) {
+        width = width * kPointsPerInch / dpi.x;
+        height = height * kPointsPerInch / dpi.y;
+    }
     if (SwapsSides(orientation))
         std::swap(width, height);
-    if (options.size == PageSize::PictureAtDpi && options.dpi > 0) {
-        width = width * kPointsPerInch / options.dpi;
-        height = height * kPointsPerInch / options.dpi;
-    }
     return {width, height};
 }
 
@@ -88,13 +95,18 @@ PdfPagePlan OnPaper(Size paper, double marginMm, int orientation, Size picture)
 
 }  // namespace
 
+bool IsPlausible(const Resolution& recorded)
+{
+    return IsDpiInRange(recorded.x) && IsDpiInRange(recorded.y);
+}
+
 PdfPagePlan PlanPage(int storedWidth, int storedHeight, int orientation, const PageOptions& options,
-                     int quarterTurns)
+                     int quarterTurns, const Resolution& recorded)
 {
     if (!options.applyOrientation || orientation < EXIF_ORIENTATION_AS_STORED || orientation > EXIF_ORIENTATION_LAST)
         orientation = EXIF_ORIENTATION_AS_STORED;
     orientation = TurnOrientation(orientation, quarterTurns);
-    const Size picture = ShownPictureSize(storedWidth, storedHeight, orientation, options);
+    const Size picture = ShownPictureSize(storedWidth, storedHeight, orientation, options, recorded);
     if (options.size == PageSize::A4)
         return OnPaper(kA4, options.marginMm, orientation, picture);
     if (options.size == PageSize::Letter)

@@ -82,19 +82,18 @@ bool SetProfile(const unsigned char* data, size_t size, int components, ProvenPi
     return true;
 }
 
-// The resolution the file records: a JFIF marker's density in inches or centimetres, else Exif's.
-void SetResolution(const JpegFacts& facts, const unsigned char* data, size_t size, PicturePage* page)
+}  // namespace
+
+void ReadJpegResolution(const JpegFacts& facts, const unsigned char* data, size_t size, double* xDpi, double* yDpi)
 {
     const double perInch = facts.densityUnit == 1 ? 1 : facts.densityUnit == 2 ? 2.54 : 0;
     if (perInch > 0 && facts.xDensity > 0 && facts.yDensity > 0) {
-        page->xDpi = facts.xDensity * perInch;
-        page->yDpi = facts.yDensity * perInch;
+        *xDpi = facts.xDensity * perInch;
+        *yDpi = facts.yDensity * perInch;
         return;
     }
-    ReadExifResolution(data, size, &page->xDpi, &page->yDpi);
+    ReadExifResolution(data, size, xDpi, yDpi);
 }
-
-}  // namespace
 
 PictureVerdict ProveJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out)
 {
@@ -110,7 +109,7 @@ PictureVerdict ProveJpeg(const unsigned char* data, size_t size, const std::atom
         if (!SetProfile(data, size, facts.components, out, &page.image.colour))
             return PictureVerdict::OutOfMemory;
         page.orientation = ReadExifOrientation(data, size);
-        SetResolution(facts, data, size, &page);
+        ReadJpegResolution(facts, data, size, &page.xDpi, &page.yDpi);
         out->pages.push_back(std::move(page));
     } catch (const std::bad_alloc&) {
         *out = ProvenPicture();

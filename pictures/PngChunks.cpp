@@ -34,11 +34,23 @@ bool IsLetters(const unsigned char* type)
     return true;
 }
 
-bool CrcHolds(const unsigned char* chunk, unsigned long length)
+// zlib's crc32 takes an unsigned int, and the stop flag is looked at between pieces: a chunk may
+// hold two gigabytes.
+constexpr size_t kCrcPiece = 16u << 20;
+
+PictureVerdict CheckCrc(const unsigned char* chunk, unsigned long length, const std::atomic<bool>& stop)
 {
-    // zlib's crc32 takes an unsigned int: a chunk is at most 2^31 - 1 bytes, so one call will do.
-    const unsigned long crc = crc32(crc32(0, nullptr, 0), chunk + 4, static_cast<uInt>(length + 4));
-    return crc == BigEndian32(chunk + 8 + length);
+    unsigned long crc = crc32(0, nullptr, 0);
+    const unsigned char* at = chunk + 4;
+    for (size_t left = length + 4; left > 0;) {
+        if (stop.load(std::memory_order_relaxed))
+            return PictureVerdict::Stopped;
+        const size_t piece = std::min(left, kCrcPiece);
+        crc = crc32(crc, at, static_cast<uInt>(piece));
+        at += piece;
+        left -= piece;
+    }
+    return crc == BigEndian32(chunk + 8 + length) ? PictureVerdict::Proven : PictureVerdict::Damaged;
 }
 
 bool ValidDepth(int colourType, int depth)
@@ -116,7 +128,10 @@ unsigned long long PngLayout::RowBytes() const
     return (static_cast<unsigned long long>(width) * Channels() * bitDepth + 7) / 8;
 }
 
-PictureVerdict ReadPngLayout(const unsigned char* data, size_t size, bool checkCrc, PngLayout* layout)
+const std::atomic<bool> kNeverStop(false);
+
+PictureVerdict ReadPngLayout(const unsigned char* data, size_t size, const std::atomic<bool>* crcStop,
+                             PngLayout* layout)
 {
     *layout = PngLayout();
     if (size < kSignatureSize || std::memcmp(data, "\x89PNG\r\n\x1A\n", kSignatureSize) != 0)
@@ -136,8 +151,11 @@ PictureVerdict ReadPngLayout(const unsigned char* data, size_t size, bool checkC
             return PictureVerdict::Damaged;
         if (size - at - kChunkFrame < length)
             return afterImageData ? PictureVerdict::Proven : PictureVerdict::Incomplete;
-        if (checkCrc && !CrcHolds(chunk, length))
-            return PictureVerdict::Damaged;
+        if (crcStop) {
+            const PictureVerdict crc = CheckCrc(chunk, length, *crcStop);
+            if (crc != PictureVerdict::Proven)
+                return crc;
+        }
         const unsigned char* body = chunk + 8;
         at += kChunkFrame + length;
 

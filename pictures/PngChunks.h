@@ -4,6 +4,7 @@
 #pragma once
 #include "Picture.h"
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -32,8 +33,12 @@ struct PngLayout {
 };
 
 // Proven when the signature, the header and every chunk up to IEND are whole (a file that ends
-// after its image data without IEND too), the CRCs are checked only when checkCrc is set.
+// after its image data without IEND too). The CRCs are checked when crcStop is given, the flag it
+// points to looked at between pieces of the file (Stopped when set).
 // Incomplete when the file ends before its image data does, Damaged for a CRC or a chunk that
 // breaks the format's rules, NoPictureData without IDAT, NotCarriable for a critical chunk no
 // reader knows, TooLarge for more decoded samples than the bounds allow.
-PictureVerdict ReadPngLayout(const unsigned char* data, size_t size, bool checkCrc, PngLayout* layout);
+PictureVerdict ReadPngLayout(const unsigned char* data, size_t size, const std::atomic<bool>* crcStop,
+                             PngLayout* layout);
+// Points ReadPngLayout at no stop flag while it checks the CRCs.
+extern const std::atomic<bool> kNeverStop;

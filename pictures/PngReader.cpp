@@ -11,7 +11,7 @@ PictureVerdict ProvePng(const unsigned char* data, size_t size, const std::atomi
     *out = ProvenPicture();
     out->kind = PictureKind::Png;
     PngLayout layout;
-    PictureVerdict verdict = ReadPngLayout(data, size, true, &layout);
+    PictureVerdict verdict = ReadPngLayout(data, size, stop ? stop : &kNeverStop, &layout);
     if (verdict != PictureVerdict::Proven)
         return verdict;
     PicturePage page;
@@ -36,7 +36,7 @@ PictureVerdict ProvePng(const unsigned char* data, size_t size, const std::atomi
 unsigned long long PngProvingMemory(const unsigned char* data, size_t size)
 {
     PngLayout layout;
-    if (ReadPngLayout(data, size, false, &layout) != PictureVerdict::Proven)
+    if (ReadPngLayout(data, size, nullptr, &layout) != PictureVerdict::Proven)
         return 0;
     return PngPageMemory(layout);
 }

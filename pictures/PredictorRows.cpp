@@ -9,23 +9,40 @@ namespace {
 
 enum { kNone, kSub, kUp, kAverage, kPaeth, kFilters };
 
-unsigned char Paeth(int left, int above, int aboveLeft)
-{
-    const int estimate = left + above - aboveLeft;
-    const int toLeft = std::abs(estimate - left), toAbove = std::abs(estimate - above),
-              toAboveLeft = std::abs(estimate - aboveLeft);
-    if (toLeft <= toAbove && toLeft <= toAboveLeft)
-        return static_cast<unsigned char>(left);
-    return static_cast<unsigned char>(toAbove <= toAboveLeft ? above : aboveLeft);
-}
-
 // The usual measure of which filter suits a row: the sum of its bytes taken as signed differences.
 unsigned long long Cost(const unsigned char* bytes, size_t size)
 {
     unsigned long long sum = 0;
-    for (size_t i = 0; i < size; ++i)
-        sum += bytes[i] < 128 ? bytes[i] : 256 - bytes[i];
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char byte = bytes[i];
+        sum += byte < 128 ? byte : static_cast<unsigned char>(-byte);
+    }
     return sum;
+}
+
+// Each filter in a loop of its own, with no test inside: the compiler makes each loop work on many
+// bytes at once. The first pixel, which has nothing to its left, is done apart.
+void Filters(const unsigned char* row, const unsigned char* above, size_t size, size_t step, unsigned char* const* out)
+{
+    const size_t first = step < size ? step : size;
+    for (size_t i = 0; i < first; ++i) {
+        out[kSub][i] = row[i];
+        out[kAverage][i] = static_cast<unsigned char>(row[i] - (above[i] >> 1));
+        out[kPaeth][i] = static_cast<unsigned char>(row[i] - above[i]);
+    }
+    for (size_t i = 0; i < size; ++i)
+        out[kUp][i] = static_cast<unsigned char>(row[i] - above[i]);
+    for (size_t i = first; i < size; ++i)
+        out[kSub][i] = static_cast<unsigned char>(row[i] - row[i - step]);
+    for (size_t i = first; i < size; ++i)
+        out[kAverage][i] = static_cast<unsigned char>(row[i] - ((row[i - step] + above[i]) >> 1));
+    for (size_t i = first; i < size; ++i) {
+        const int left = row[i - step], up = above[i], upLeft = above[i - step];
+        const int toLeft = std::abs(up - upLeft), toAbove = std::abs(left - upLeft),
+                  toAboveLeft = std::abs(left + up - 2 * upLeft);
+        const int predicted = toLeft <= toAbove && toLeft <= toAboveLeft ? left : toAbove <= toAboveLeft ? up : upLeft;
+        out[kPaeth][i] = static_cast<unsigned char>(row[i] - predicted);
+    }
 }
 
 }  // namespace
@@ -49,21 +66,13 @@ bool PredictorRows::Allocate()
 
 void PredictorRows::Filter(const unsigned char* row)
 {
-    const unsigned char* above = m_previous.get();
     unsigned char* out[kFilters];
     for (int type = 0; type < kFilters; ++type) {
         out[type] = m_candidates.get() + type * (m_rowBytes + 1);
         *out[type]++ = static_cast<unsigned char>(type);
     }
     std::memcpy(out[kNone], row, m_rowBytes);
-    for (size_t i = 0; i < m_rowBytes; ++i) {
-        const int left = i >= m_pixelBytes ? row[i - m_pixelBytes] : 0;
-        const int aboveLeft = i >= m_pixelBytes ? above[i - m_pixelBytes] : 0;
-        out[kSub][i] = static_cast<unsigned char>(row[i] - left);
-        out[kUp][i] = static_cast<unsigned char>(row[i] - above[i]);
-        out[kAverage][i] = static_cast<unsigned char>(row[i] - ((left + above[i]) >> 1));
-        out[kPaeth][i] = static_cast<unsigned char>(row[i] - Paeth(left, above[i], aboveLeft));
-    }
+    Filters(row, m_previous.get(), m_rowBytes, m_pixelBytes, out);
 }
 
 bool PredictorRows::Add(const unsigned char* row)

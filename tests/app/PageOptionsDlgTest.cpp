@@ -49,12 +49,13 @@ TEST(PageOptionsDlg, ShowsTheOptionsGiven)
         const char* margin;
         bool dpiEnabled, marginEnabled;
     } cases[] = {
-        {"the defaults", PageOptions(), IDC_PAGE_SIZE_PICTURE, "150 dpi", "10", false, false},
-        {"300 dpi", Options(false, PageSize::PictureAtDpi, 300, 10), IDC_PAGE_SIZE_AT_DPI, "300 dpi", "10", true,
+        {"the defaults", PageOptions(), IDC_PAGE_SIZE_PICTURE, "150", "10", false, false},
+        {"300 dpi", Options(false, PageSize::PictureAtDpi, 300, 10), IDC_PAGE_SIZE_AT_DPI, "300", "10", true,
          false},
-        {"A4", Options(true, PageSize::A4, 96, 12.5), IDC_PAGE_SIZE_A4, "96 dpi", "12.5", false, true},
-        {"Letter, a resolution not offered", Options(true, PageSize::Letter, 200, 0), IDC_PAGE_SIZE_LETTER, "150 dpi",
-         "0", false, true},
+        {"as recorded, else a resolution not in the list", Options(true, PageSize::Recorded, 1200, 10),
+         IDC_PAGE_SIZE_RECORDED, "1200", "10", true, false},
+        {"A4", Options(true, PageSize::A4, 96, 12.5), IDC_PAGE_SIZE_A4, "96", "12.5", false, true},
+        {"Letter", Options(true, PageSize::Letter, 240, 0), IDC_PAGE_SIZE_LETTER, "240", "0", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -62,7 +63,8 @@ TEST(PageOptionsDlg, ShowsTheOptionsGiven)
         ASSERT_NE(thread.Dialog(), nullptr);
         EXPECT_EQ(TextOf(thread.Dialog()), "Page Options");
         EXPECT_EQ(Checked(thread.Item(IDC_PAGE_ORIENTATION)), c.options.applyOrientation);
-        for (int id : {IDC_PAGE_SIZE_PICTURE, IDC_PAGE_SIZE_AT_DPI, IDC_PAGE_SIZE_A4, IDC_PAGE_SIZE_LETTER})
+        for (int id : {IDC_PAGE_SIZE_PICTURE, IDC_PAGE_SIZE_AT_DPI, IDC_PAGE_SIZE_RECORDED, IDC_PAGE_SIZE_A4,
+                       IDC_PAGE_SIZE_LETTER})
             EXPECT_EQ(Checked(thread.Item(id)), id == c.sizeButton) << id;
         EXPECT_EQ(TextOf(thread.Item(IDC_PAGE_DPI)), c.dpi);
         EXPECT_EQ(TextOf(thread.Item(IDC_PAGE_MARGIN)), c.margin);
@@ -84,14 +86,26 @@ TEST(PageOptionsDlg, KeyboardChoicesComeBackOnEnter)
     EXPECT_TRUE(Checked(thread.Item(IDC_PAGE_SIZE_AT_DPI)));
     EXPECT_TRUE(IsWindowEnabled(thread.Item(IDC_PAGE_DPI)));
     thread.Key(VK_TAB);
-    EXPECT_EQ(thread.Focus(), thread.Item(IDC_PAGE_DPI));
+    EXPECT_EQ(GetParent(thread.Focus()), thread.Item(IDC_PAGE_DPI)) << "the resolution's typing box";
     thread.Key(VK_DOWN);
-    EXPECT_EQ(TextOf(thread.Item(IDC_PAGE_DPI)), "300 dpi");
+    EXPECT_EQ(TextOf(thread.Item(IDC_PAGE_DPI)), "200");
     thread.Key(VK_RETURN);
     ASSERT_EQ(thread.WaitForEnd(), IDOK);
     EXPECT_FALSE(thread.Object().GetOptions().applyOrientation);
     EXPECT_EQ(thread.Object().GetOptions().size, PageSize::PictureAtDpi);
-    EXPECT_EQ(thread.Object().GetOptions().dpi, 300);
+    EXPECT_EQ(thread.Object().GetOptions().dpi, 200);
+
+    // A resolution the list does not offer, typed, for the files that record none.
+    OptionsDialogThread recorded{PageOptions()};
+    recorded.Key('e', true);
+    EXPECT_TRUE(Checked(recorded.Item(IDC_PAGE_SIZE_RECORDED)));
+    EXPECT_TRUE(IsWindowEnabled(recorded.Item(IDC_PAGE_DPI)));
+    EXPECT_FALSE(IsWindowEnabled(recorded.Item(IDC_PAGE_MARGIN)));
+    SetWindowTextA(recorded.Item(IDC_PAGE_DPI), " 400 ");
+    recorded.Key(VK_RETURN);
+    ASSERT_EQ(recorded.WaitForEnd(), IDOK);
+    EXPECT_EQ(recorded.Object().GetOptions().size, PageSize::Recorded);
+    EXPECT_EQ(recorded.Object().GetOptions().dpi, 400);
 
     OptionsDialogThread paper{PageOptions()};
     paper.Key('l', true);
@@ -122,14 +136,33 @@ TEST(PageOptionsDlg, CancelGivesBackTheOptionsGiven)
     EXPECT_FALSE(thread.Object().GetOptions().applyOrientation);
 }
 
-// A margin that is no number of millimetres in range is said so, over this dialog, and the dialog
-// stays open on the margin; it matters only on paper.
-TEST(PageOptionsDlg, BadMarginIsRefusedOnPaperOnly)
+// A margin or resolution that is out of range or no number is said so, over this dialog, and the
+// dialog stays open on its box; each matters only for the sizes that use it.
+TEST(PageOptionsDlg, BadValuesAreRefusedWhereTheyCount)
 {
-    for (const char* margin : {"abc", "-1", "50.5", "1e400", "12mm", ""}) {
-        SCOPED_TRACE(margin);
-        OptionsDialogThread thread(Options(true, PageSize::A4, 150, 10));
-        SetWindowTextA(thread.Item(IDC_PAGE_MARGIN), margin);
+    const struct {
+        PageSize size;
+        int box;
+        const char* typed;
+        const char* says;
+    } cases[] = {
+        {PageSize::A4, IDC_PAGE_MARGIN, "abc", "The margin \"abc\" is not a number of millimetres from 0 to 50."},
+        {PageSize::A4, IDC_PAGE_MARGIN, "-1", "The margin \"-1\""},
+        {PageSize::Letter, IDC_PAGE_MARGIN, "50.5", "The margin \"50.5\""},
+        {PageSize::A4, IDC_PAGE_MARGIN, "1e400", "The margin \"1e400\""},
+        {PageSize::A4, IDC_PAGE_MARGIN, "12mm", "The margin \"12mm\""},
+        {PageSize::A4, IDC_PAGE_MARGIN, "", "The margin \"\""},
+        {PageSize::PictureAtDpi, IDC_PAGE_DPI, "49",
+         "The resolution \"49\" is not a whole number of dots per inch from 50 to 4800."},
+        {PageSize::PictureAtDpi, IDC_PAGE_DPI, "4801", "The resolution \"4801\""},
+        {PageSize::Recorded, IDC_PAGE_DPI, "300.5", "The resolution \"300.5\""},
+        {PageSize::Recorded, IDC_PAGE_DPI, "300 dpi", "The resolution \"300 dpi\""},
+        {PageSize::PictureAtDpi, IDC_PAGE_DPI, "", "The resolution \"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OptionsDialogThread thread(Options(true, c.size, 150, 10));
+        SetWindowTextA(thread.Item(c.box), c.typed);
         PressButton(thread.Dialog(), IDOK);
         HWND box = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
@@ -139,28 +172,38 @@ TEST(PageOptionsDlg, BadMarginIsRefusedOnPaperOnly)
             return box != nullptr;
         }));
         EXPECT_EQ(GetWindow(box, GW_OWNER), thread.Dialog());
-        EXPECT_NE(BoxText(box).find(std::string("The margin \"") + margin + "\" is not a number of millimetres"),
-                  std::string::npos)
-            << BoxText(box);
+        EXPECT_EQ(BoxText(box).rfind(c.says, 0), 0u) << BoxText(box);
         EXPECT_FALSE(IsWindowEnabled(thread.Dialog()));
         PressButton(box, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
         thread.Settle();
         EXPECT_TRUE(IsWindowVisible(thread.Dialog()));
-        EXPECT_EQ(thread.Focus(), thread.Item(IDC_PAGE_MARGIN));
+        // A combo box's typing goes to the edit box inside it.
+        const HWND focus = thread.Focus();
+        EXPECT_TRUE(focus == thread.Item(c.box) || GetParent(focus) == thread.Item(c.box));
     }
 
-    OptionsDialogThread pictureSize(Options(true, PageSize::Picture, 150, 10));
-    SetWindowTextA(pictureSize.Item(IDC_PAGE_MARGIN), "abc");
-    PressButton(pictureSize.Dialog(), IDOK);
-    ASSERT_EQ(pictureSize.WaitForEnd(), IDOK);
-    EXPECT_EQ(pictureSize.Object().GetOptions().marginMm, 10);
+    OptionsDialogThread elsewhere(Options(true, PageSize::Picture, 150, 10));
+    SetWindowTextA(elsewhere.Item(IDC_PAGE_MARGIN), "abc");
+    SetWindowTextA(elsewhere.Item(IDC_PAGE_DPI), "abc");
+    PressButton(elsewhere.Dialog(), IDOK);
+    ASSERT_EQ(elsewhere.WaitForEnd(), IDOK);
+    EXPECT_EQ(elsewhere.Object().GetOptions().marginMm, 10);
+    EXPECT_EQ(elsewhere.Object().GetOptions().dpi, 150);
 
     OptionsDialogThread edges(Options(true, PageSize::Letter, 150, 10));
     SetWindowTextA(edges.Item(IDC_PAGE_MARGIN), " 50 ");
     PressButton(edges.Dialog(), IDOK);
     ASSERT_EQ(edges.WaitForEnd(), IDOK);
     EXPECT_EQ(edges.Object().GetOptions().marginMm, 50);
+
+    for (const char* dpi : {"50", "4800"}) {
+        OptionsDialogThread range(Options(true, PageSize::PictureAtDpi, 150, 10));
+        SetWindowTextA(range.Item(IDC_PAGE_DPI), dpi);
+        PressButton(range.Dialog(), IDOK);
+        ASSERT_EQ(range.WaitForEnd(), IDOK);
+        EXPECT_EQ(range.Object().GetOptions().dpi, std::stoi(dpi));
+    }
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ Settings Sample()
     settings.window.normal = {-20, 30, 900, 700};
     settings.window.maximized = true;
     settings.pageOptions.applyOrientation = false;
-    settings.pageOptions.size = PageSize::A4;
-    settings.pageOptions.dpi = 300;
+    settings.pageOptions.size = PageSize::Recorded;
+    settings.pageOptions.dpi = 1200;
     settings.pageOptions.marginMm = 12.5;
     settings.document.properties = {NarrowFromWide(L"\u041e\u0442\u043f\u0443\u0441\u043a = 2024"), "A. Author",
                                      "", NarrowFromWide(L"\u5199\u771f, sea")};
@@ -143,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"a number too large", "window.rect=0,0,99999999999999999999,10"},
                     DamagedCase{"a flag that is neither", "window.maximized=yes\r\npage.orientation=2"},
                     DamagedCase{"a page size not known", "page.size=A3"},
-                    DamagedCase{"a dpi not offered", "page.dpi=72"},
+                    DamagedCase{"a dpi below any scan's", "page.dpi=49"},
+                    DamagedCase{"a dpi above any scan's", "page.dpi=4801"},
+                    DamagedCase{"a dpi in parts", "page.dpi=300.5"},
                     DamagedCase{"a margin below nothing", "page.margin-mm=-1"},
                     DamagedCase{"a margin that is no number", "page.margin-mm=nan"},
                     DamagedCase{"a margin wider than a page takes", "page.margin-mm=80"},

@@ -67,7 +67,7 @@ done <<'TABLE'
 2|no pictures|-o OUT
 2|unknown option "--colour"|-o OUT --colour PICS
 2|--page-size takes picture, a4 or letter|-o OUT --page-size a3 PICS
-2|--dpi takes 96, 150 or 300|-o OUT --dpi 600 PICS
+2|--dpi takes a whole number of dots per inch from 50 to 4800, recorded or recorded:N, not "9600"|-o OUT --dpi 9600 PICS
 2|--margin applies to --page-size a4 or letter|-o OUT --margin 5 PICS
 2|-o needs a value|PICS -o
 3|was not found|-o OUT PICS\picture-1.jpg PICS\missing.jpg

@@ -3,6 +3,7 @@
 // checked by qpdf and its pages by poppler.
 #include "ConvertEngine.h"
 #include "ConvertTexts.h"
+#include "ExifBlocks.h"
 #include "FileBytes.h"
 #include "HostTools.h"
 #include "PdfChecks.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,6 +133,58 @@ TEST(ConvertEngine, CompletedJobWritesThePagesInListOrderAndReportsEachOne)
         EXPECT_EQ(QpdfFaults(output), "");
         EXPECT_EQ(PageSizes(output), c.pages);
         EXPECT_EQ(FolderNames(dir.Path()), Strings{"out.pdf"}) << "a temporary file was left";
+    }
+}
+
+// "As recorded", over every way a JPEG file records its resolution: each page is the picture at its
+// file's resolution, or at the job's dpi when the file records none or one past belief.
+TEST(ConvertEngine, PagesAsRecordedTakeEachFilesResolution)
+{
+    const std::string plain = WithJfifDensity(ReadFileBytes(kWide), 0, 1, 1);  // 96x64, a ratio only
+    const double kFallback = 200;
+    const struct {
+        const char* what;
+        std::string bytes;
+        double dpi;  // what the page is at
+    } cases[] = {
+        {"JFIF in inches", WithJfifDensity(plain, 1, 300, 300), 300},
+        {"JFIF in centimetres", WithJfifDensity(plain, 2, 118, 118), 118 * 2.54},
+        {"JFIF with a ratio only", WithJfifDensity(plain, 0, 300, 300), kFallback},
+        {"Exif in inches", WithExifResolution(plain, 600, 600, 1, 2), 600},
+        {"Exif with no unit: inches", WithExifResolution(plain, 240, 240, 1, 0), 240},
+        {"Exif in centimetres", WithExifResolution(plain, 80, 80, 1, 3), 80 * 2.54},
+        {"Exif with a fraction", WithExifResolution(plain, 1440, 1440, 4, 2), 360},
+        {"Exif with no unit of size", WithExifResolution(plain, 300, 300, 1, 1), kFallback},
+        {"JFIF before Exif", WithExifResolution(WithJfifDensity(plain, 1, 150, 150), 600, 600, 1, 2), 150},
+        {"nothing recorded", plain, kFallback},
+        {"JFIF's 1 dpi", WithJfifDensity(plain, 1, 1, 1), kFallback},
+        {"JFIF's 72 dpi, believed", WithJfifDensity(plain, 1, 72, 72), 72},
+        {"JFIF's lowest believed", WithJfifDensity(plain, 1, 50, 50), 50},
+        {"JFIF just under", WithJfifDensity(plain, 1, 49, 49), kFallback},
+        {"JFIF just over", WithJfifDensity(plain, 1, 4801, 4801), kFallback},
+        {"Exif's 72,000 dpi", WithExifResolution(plain, 72000, 72000, 1, 2), kFallback},
+        {"Exif with a zero denominator", WithExifResolution(plain, 300, 300, 0, 2), kFallback},
+    };
+    TempDir dir;
+    Strings pictures;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        pictures.push_back(dir.Path("picture-" + std::to_string(i) + ".jpg"));
+        WriteFileBytes(pictures.back(), cases[i].bytes);
+    }
+    ConvertJob job = Job(pictures, dir.Path("out.pdf"));
+    job.options.size = PageSize::Recorded;
+    job.options.dpi = static_cast<int>(kFallback);
+    Recorder recorder;
+    ASSERT_EQ(RunJob(job, recorder), ConvertState::Done);
+    EXPECT_EQ(QpdfFaults(job.outputPath), "");
+    const Strings sizes = PageSizes(job.outputPath);
+    ASSERT_EQ(sizes.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        double width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(sizes[i].c_str(), "%lfx%lf", &width, &height), 2) << sizes[i];
+        EXPECT_NEAR(width, 96 * 72 / cases[i].dpi, 0.01);
+        EXPECT_NEAR(height, 64 * 72 / cases[i].dpi, 0.01);
     }
 }
 

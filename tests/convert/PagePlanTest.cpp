@@ -131,6 +131,46 @@ TEST(PagePlan, PageSizes)
     }
 }
 
+// "As recorded": each stored side at the file's own resolution, before the orientation swaps them;
+// none, or one past belief on either side, takes the options' dpi.
+TEST(PagePlan, RecordedResolutions)
+{
+    const struct {
+        const char* what;
+        int orientation;
+        Resolution recorded;
+        double pageWidth, pageHeight;
+    } cases[] = {
+        {"300 dpi", 1, {300, 300}, 240, 120},
+        {"a fraction of a dpi", 1, {299.72, 299.72}, 1000 * 72 / 299.72, 500 * 72 / 299.72},
+        {"finer across than down", 1, {250, 100}, 288, 360},
+        {"finer across than down, turned: each side keeps its own", 6, {250, 100}, 360, 288},
+        {"likewise, turned the other way", 8, {250, 100}, 360, 288},
+        {"the lowest believed", 1, {50, 50}, 1440, 720},
+        {"the highest believed", 1, {4800, 4800}, 15, 7.5},
+        {"none: the chosen dpi", 1, {0, 0}, 480, 240},
+        {"none, turned", 6, {0, 0}, 240, 480},
+        {"too low: the chosen dpi", 1, {1, 1}, 480, 240},
+        {"too high: the chosen dpi", 1, {72000, 72000}, 480, 240},
+        {"one side past belief: the chosen dpi for both", 1, {300, 49.9}, 480, 240},
+        {"a negative value", 1, {-300, 300}, 480, 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PdfPagePlan plan = PlanPage(1000, 500, c.orientation, Options(PageSize::Recorded, 150), 0, c.recorded);
+        EXPECT_NEAR(plan.pageWidth, c.pageWidth, 1e-6);
+        EXPECT_NEAR(plan.pageHeight, c.pageHeight, 1e-6);
+        const Box box = DrawnBox(plan);
+        EXPECT_NEAR(box.width, c.pageWidth, 1e-6);
+        EXPECT_NEAR(box.height, c.pageHeight, 1e-6);
+    }
+    // The other sizes pass over what the file records.
+    for (PageSize size : {PageSize::Picture, PageSize::PictureAtDpi}) {
+        const PdfPagePlan plan = PlanPage(1000, 500, 1, Options(size, 150), 0, {300, 300});
+        EXPECT_NEAR(plan.pageWidth, size == PageSize::Picture ? 1000 : 480, 1e-6);
+    }
+}
+
 // Where the stored picture's corners end up as shown: the stored top left (u 0, v 1) and top right
 // (u 1, v 1), as corners of a page of width 60 and height 80 (or 80 x 60 when not turned).
 TEST(PagePlan, EveryOrientationPutsTheCornersWhereViewersDo)

@@ -1,38 +1,64 @@
 #!/usr/bin/env bash
 # What a document keeps, chosen in the window with the keyboard: the title, author and keywords
-# typed in Cyrillic and CJK into Properties with the bookmarks on; the PDF carries them as pdfinfo
-# and qpdf read them; the window's next start shows them again.
+# typed in Cyrillic and CJK into Properties with the bookmarks on, and pages at the resolution each
+# file records; the PDF carries them as pdfinfo and qpdf read them; the window's next start shows
+# them again.
 set -euo pipefail
 source "$(dirname "$0")/driver.sh"
 qb_begin
 
 QB_PROPERTIES_TITLE="Properties"
 pictures=$QB_OUT/pictures
-qb_make_pictures "$pictures" 2 >/dev/null
+mkdir -p "$pictures"
+# A scan that records 300 dpi, and a photo that records none: it takes the resolution typed.
+convert -size 600x300 gradient:red-white -density 300 -units PixelsPerInch -quality 90 "$pictures/picture-1.jpg"
+convert -size 300x150 gradient:blue-white -quality 90 "$pictures/picture-2.jpg"
 output=$QB_OUT/documents.pdf
 
 qb_start "$(qb_windows_path "$pictures/picture-1.jpg")" "$(qb_windows_path "$pictures/picture-2.jpg")"
 qb_expect_rows "$pictures" picture-1.jpg picture-2.jpg
 qb_choose_output "$output" alt+s
 
+# Puts TEXT into the Properties box ID, which has the keyboard, as qb_enter_file_name does: pasted,
+# since xdotool's typing of other scripts loses letters on the way to Wine's windows.
+type_property() {
+  printf "%s" "$2" | xclip -selection clipboard >/dev/null 2>&1
+  xdotool key ctrl+v
+  qb_wait_text "$QB_PROPERTIES_TITLE" "$1" "$2" 15
+}
+
 xdotool key alt+i
 qb_wait_window "$QB_PROPERTIES_TITLE"
 # The title box has the keyboard first.
-xdotool type --delay 50 "Отпуск 2024"
+type_property 1120 "Отпуск 2024"
 xdotool key alt+a
-xdotool type --delay 50 "Анна Петрова"
+type_property 1122 "Анна Петрова"
 xdotool key alt+k
-xdotool type --delay 50 "море, 写真"
+type_property 1124 "море, 写真"
 xdotool key alt+b
 qb_shot properties >/dev/null
 xdotool key Return
 qb_wait_window_gone "$QB_PROPERTIES_TITLE"
 
+xdotool key alt+p
+qb_wait_window "Page Options"
+xdotool key alt+e
+xdotool key Tab
+# Ctrl+A does nothing in Wine's edit boxes.
+xdotool key End shift+Home BackSpace
+xdotool type --delay 40 "100"
+qb_shot page-options >/dev/null
+xdotool key Return
+qb_wait_window_gone "Page Options"
+[ "$(qb_text 1019)" = "Picture size as each file records, else 100 dpi" ] ||
+  qb_fail "the page choice says \"$(qb_text 1019)\""
+
 xdotool key alt+c
 qb_wait_done_box "$output" 2
 qb_answer_box 7
 qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 10
-qb_check_pdf "$output" "$pictures/picture-1.jpg" "$pictures/picture-2.jpg"
+sizes=$(pdfinfo -f 1 -l 2 "$output" | sed -n 's/^Page *[0-9]* size: *\([0-9.]* x [0-9.]*\) pts.*/\1/p')
+[ "$sizes" = $'144 x 72\n216 x 108' ] || qb_fail "the pages are not at the recorded and typed resolutions: $sizes"
 info=$(pdfinfo -enc UTF-8 "$output")
 grep -qxF "Title:           Отпуск 2024" <<<"$info" || qb_fail "the typed title is not the PDF's: $info"
 grep -qxF "Author:          Анна Петрова" <<<"$info" || qb_fail "the typed author is not the PDF's: $info"
@@ -45,6 +71,8 @@ qb_wait_exit 15
 
 # Remembered: the next start shows the same choices.
 qb_start
+[ "$(qb_text 1019)" = "Picture size as each file records, else 100 dpi" ] ||
+  qb_fail "the page choice is not remembered: \"$(qb_text 1019)\""
 xdotool key alt+i
 qb_wait_window "$QB_PROPERTIES_TITLE"
 [ "$(qb_probe text "$QB_PROPERTIES_TITLE" 1122)" = "Анна Петрова" ] ||

@@ -1,6 +1,8 @@
 // Exif blocks built byte by byte for the orientation reader's tests, in either byte order.
 #include "ExifBlocks.h"
 
+#include "JpegEdits.h"
+
 namespace {
 
 const size_t kEntrySize = 12;
@@ -103,4 +105,34 @@ ExifLayout CameraLayout(int orientation, bool bigEndian)
         {0x0112, 3, 1, 1},
     };
     return layout;
+}
+
+std::string WithJfifDensity(std::string jpeg, int unit, unsigned x, unsigned y)
+{
+    const size_t app0 = FindMarker(jpeg, 0xE0);
+    if (app0 == std::string::npos)
+        return jpeg;
+    const size_t at = app0 + 4 + 7;
+    jpeg[at] = static_cast<char>(unit);
+    jpeg[at + 1] = static_cast<char>(x >> 8);
+    jpeg[at + 2] = static_cast<char>(x & 0xFF);
+    jpeg[at + 3] = static_cast<char>(y >> 8);
+    jpeg[at + 4] = static_cast<char>(y & 0xFF);
+    return jpeg;
+}
+
+std::string WithExifResolution(const std::string& jpeg, unsigned long x, unsigned long y, unsigned long per,
+                               unsigned unit)
+{
+    ExifLayout layout;
+    layout.bigEndian = false;
+    const unsigned long values = 8 + 2 + 12 * (unit ? 3 : 2) + 4;
+    layout.firstDirectory = {{0x011A, 5, 1, values}, {0x011B, 5, 1, values + 8}};
+    if (unit)
+        layout.firstDirectory.push_back({0x0128, 3, 1, unit});
+    std::string tiff = TiffBytes(layout);
+    for (unsigned long value : {x, per, y, per})
+        for (int shift = 0; shift < 32; shift += 8)
+            tiff += static_cast<char>(value >> shift & 0xFF);
+    return WithSegment(jpeg, ExifSegment(tiff));
 }

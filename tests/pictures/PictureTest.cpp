@@ -225,38 +225,6 @@ TEST(Picture, AJpegProfileThatDoesNotFitIsLeftOutWithANote)
     EXPECT_EQ(picture.pages[0].image.decode, std::vector<double>({1, 0, 1, 0, 1, 0, 1, 0}));
 }
 
-// The JFIF marker's unit and densities rewritten in place.
-std::string WithJfifDensity(std::string jpeg, int unit, unsigned x, unsigned y)
-{
-    const size_t app0 = FindMarker(jpeg, 0xE0);
-    EXPECT_NE(app0, std::string::npos);
-    const size_t at = app0 + 4 + 7;
-    jpeg[at] = static_cast<char>(unit);
-    jpeg[at + 1] = static_cast<char>(x >> 8);
-    jpeg[at + 2] = static_cast<char>(x & 0xFF);
-    jpeg[at + 3] = static_cast<char>(y >> 8);
-    jpeg[at + 4] = static_cast<char>(y & 0xFF);
-    return jpeg;
-}
-
-// An Exif block whose first directory holds resolutions (the rationals after the directory) and,
-// when unit is not 0, a unit.
-std::string WithExifResolution(const std::string& jpeg, unsigned long x, unsigned long y, unsigned long per,
-                               unsigned unit)
-{
-    ExifLayout layout;
-    layout.bigEndian = false;
-    const unsigned long values = 8 + 2 + 12 * (unit ? 3 : 2) + 4;
-    layout.firstDirectory = {{0x011A, 5, 1, values}, {0x011B, 5, 1, values + 8}};
-    if (unit)
-        layout.firstDirectory.push_back({0x0128, 3, 1, unit});
-    std::string tiff = TiffBytes(layout);
-    for (unsigned long value : {x, per, y, per})
-        for (int shift = 0; shift < 32; shift += 8)
-            tiff += static_cast<char>(value >> shift & 0xFF);
-    return WithSegment(jpeg, ExifSegment(tiff));
-}
-
 TEST(Picture, AJpegResolutionComesFromJfifOrExif)
 {
     const std::string plain = Fixture("rgb-baseline.jpg");

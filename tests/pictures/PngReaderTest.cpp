@@ -286,6 +286,29 @@ TEST(PngResolution, PixelsPerMetreBecomeDotsPerInch)
     EXPECT_EQ(0, shaped.pages[0].xDpi);
 }
 
+std::string Put32(uint32_t value)
+{
+    return Bytes({static_cast<int>(value >> 24 & 0xFF), static_cast<int>(value >> 16 & 0xFF),
+                  static_cast<int>(value >> 8 & 0xFF), static_cast<int>(value & 0xFF)});
+}
+
+TEST(PngAnimation, OnlyTheFirstFrameIsAPageAndTheNoteSaysSo)
+{
+    const std::string still = MakePng(Spec(6, 4, 8, 2));
+    struct Case {
+        const char* name;
+        std::string control;  // acTL: frames, plays
+        bool noted;
+    } cases[] = {{"Frames", Put32(3) + Put32(0), true}, {"OneFrame", Put32(1) + Put32(0), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProvenPicture picture = Prove(WithPngChunk(still, PngChunk("acTL", c.control)));
+        ASSERT_EQ(1u, picture.pages.size());
+        EXPECT_EQ(c.noted ? std::vector<PictureNote>{PictureNote::FirstFrameOnly} : std::vector<PictureNote>{},
+                  picture.notes);
+    }
+}
+
 // An Exif block's TIFF structure: a directory of one orientation entry, its value a short.
 std::string ExifBlock(bool bigEndian, int orientation)
 {
@@ -316,12 +339,6 @@ TEST(PngOrientation, AnExifChunkTurnsThePageWhereverItSits)
         ASSERT_EQ(1u, picture.pages.size());
         EXPECT_EQ(c.orientation, picture.pages[0].orientation);
     }
-}
-
-std::string Put32(uint32_t value)
-{
-    return Bytes({static_cast<int>(value >> 24 & 0xFF), static_cast<int>(value >> 16 & 0xFF),
-                  static_cast<int>(value >> 8 & 0xFF), static_cast<int>(value & 0xFF)});
 }
 
 // The header's chunk for another size, its CRC right.
