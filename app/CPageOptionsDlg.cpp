@@ -28,6 +28,14 @@ CString NumberText(double number)
     return text;
 }
 
+// What the custom boxes show while the PDF is not made smaller, or a preset is chosen.
+const ShrinkOptions kCustomShown = {2000, 85};
+
+bool IsPreset(const ShrinkOptions& shrink, const ShrinkOptions& preset)
+{
+    return shrink.longSide == preset.longSide && shrink.quality == preset.quality;
+}
+
 bool UsesDpi(PageSize size)
 {
     return size == PageSize::PictureAtDpi || size == PageSize::Recorded;
@@ -41,11 +49,15 @@ bool OnPaper(PageSize size)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPageOptionsDlg, CDialog)
-    ON_BN_CLICKED(IDC_PAGE_SIZE_PICTURE, OnPageSizeChanged)
-    ON_BN_CLICKED(IDC_PAGE_SIZE_AT_DPI, OnPageSizeChanged)
-    ON_BN_CLICKED(IDC_PAGE_SIZE_RECORDED, OnPageSizeChanged)
-    ON_BN_CLICKED(IDC_PAGE_SIZE_A4, OnPageSizeChanged)
-    ON_BN_CLICKED(IDC_PAGE_SIZE_LETTER, OnPageSizeChanged)
+    ON_BN_CLICKED(IDC_PAGE_SIZE_PICTURE, OnChoiceChanged)
+    ON_BN_CLICKED(IDC_PAGE_SIZE_AT_DPI, OnChoiceChanged)
+    ON_BN_CLICKED(IDC_PAGE_SIZE_RECORDED, OnChoiceChanged)
+    ON_BN_CLICKED(IDC_PAGE_SIZE_A4, OnChoiceChanged)
+    ON_BN_CLICKED(IDC_PAGE_SIZE_LETTER, OnChoiceChanged)
+    ON_BN_CLICKED(IDC_SHRINK, OnChoiceChanged)
+    ON_BN_CLICKED(IDC_SHRINK_EMAIL, OnChoiceChanged)
+    ON_BN_CLICKED(IDC_SHRINK_SCREEN, OnChoiceChanged)
+    ON_BN_CLICKED(IDC_SHRINK_CUSTOM, OnChoiceChanged)
 END_MESSAGE_MAP()
 
 CPageOptionsDlg::CPageOptionsDlg(const PageOptions& options, CWnd* pParentWnd)
@@ -73,6 +85,19 @@ BOOL CPageOptionsDlg::OnInitDialog()
     else
         SetDlgItemText(IDC_PAGE_DPI, dpi);
     SetDlgItemText(IDC_PAGE_MARGIN, NumberText(m_options.marginMm));
+
+    const ShrinkOptions& shrink = m_options.shrink;
+    const bool shrinking = shrink.longSide > 0;
+    ::CheckDlgButton(m_hWnd, IDC_SHRINK, shrinking ? BST_CHECKED : BST_UNCHECKED);
+    int preset = IDC_SHRINK_EMAIL;
+    if (shrinking && IsPreset(shrink, kShrinkForScreen))
+        preset = IDC_SHRINK_SCREEN;
+    else if (shrinking && !IsPreset(shrink, kShrinkForEmail))
+        preset = IDC_SHRINK_CUSTOM;
+    ::CheckRadioButton(m_hWnd, IDC_SHRINK_EMAIL, IDC_SHRINK_CUSTOM, preset);
+    const ShrinkOptions& custom = preset == IDC_SHRINK_CUSTOM ? shrink : kCustomShown;
+    SetDlgItemText(IDC_SHRINK_SIDE, NumberText(custom.longSide));
+    SetDlgItemText(IDC_SHRINK_QUALITY, NumberText(custom.quality));
     UpdateEnabledControls();
     return TRUE;
 }
@@ -93,9 +118,16 @@ void CPageOptionsDlg::UpdateEnabledControls()
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_PAGE_RECORDED_NOTE), size == PageSize::Recorded);
     for (int id : {IDC_PAGE_MARGIN_LABEL, IDC_PAGE_MARGIN, IDC_PAGE_MARGIN_UNIT})
         ::EnableWindow(::GetDlgItem(m_hWnd, id), OnPaper(size));
+
+    const bool shrinking = ::IsDlgButtonChecked(m_hWnd, IDC_SHRINK) == BST_CHECKED;
+    for (int id : {IDC_SHRINK_EMAIL, IDC_SHRINK_SCREEN, IDC_SHRINK_CUSTOM, IDC_SHRINK_NOTE})
+        ::EnableWindow(::GetDlgItem(m_hWnd, id), shrinking);
+    const bool custom = shrinking && ::IsDlgButtonChecked(m_hWnd, IDC_SHRINK_CUSTOM) == BST_CHECKED;
+    for (int id : {IDC_SHRINK_SIDE, IDC_SHRINK_QUALITY_LABEL, IDC_SHRINK_QUALITY})
+        ::EnableWindow(::GetDlgItem(m_hWnd, id), custom);
 }
 
-void CPageOptionsDlg::OnPageSizeChanged()
+void CPageOptionsDlg::OnChoiceChanged()
 {
     UpdateEnabledControls();
 }
@@ -113,6 +145,44 @@ void CPageOptionsDlg::RefuseTyped(int id, const CString& message)
         ::SendMessageA(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
     else
         ::SendMessageA(box, EM_SETSEL, 0, -1);
+}
+
+// The smaller PDF's choice into shrink; false, with the user told, when a custom value is wrong.
+bool CPageOptionsDlg::ReadShrink(ShrinkOptions* shrink)
+{
+    if (::IsDlgButtonChecked(m_hWnd, IDC_SHRINK) != BST_CHECKED) {
+        shrink->longSide = 0;
+        return true;
+    }
+    if (::IsDlgButtonChecked(m_hWnd, IDC_SHRINK_SCREEN) == BST_CHECKED) {
+        *shrink = kShrinkForScreen;
+        return true;
+    }
+    if (::IsDlgButtonChecked(m_hWnd, IDC_SHRINK_CUSTOM) != BST_CHECKED) {
+        *shrink = kShrinkForEmail;
+        return true;
+    }
+    CString sideText, qualityText;
+    GetDlgItemText(IDC_SHRINK_SIDE, sideText);
+    GetDlgItemText(IDC_SHRINK_QUALITY, qualityText);
+    ShrinkOptions custom;
+    CString message;
+    if (!ParseWholeNumber(static_cast<LPCSTR>(sideText), kMinShrinkSide, kMaxShrinkSide, custom.longSide)) {
+        message.Format("The longest side \"%s\" is not a whole number of pixels from %d to %d.\n\n"
+                       "Type the most pixels a photo may keep on its longer side, such as 2000.",
+                       static_cast<LPCSTR>(sideText), kMinShrinkSide, kMaxShrinkSide);
+        RefuseTyped(IDC_SHRINK_SIDE, message);
+        return false;
+    }
+    if (!ParseWholeNumber(static_cast<LPCSTR>(qualityText), kMinShrinkQuality, 100, custom.quality)) {
+        message.Format("The quality \"%s\" is not a whole number from %d to 100.\n\n"
+                       "Type a JPEG quality from %d (smallest) to 100 (best), such as 85.",
+                       static_cast<LPCSTR>(qualityText), kMinShrinkQuality, kMinShrinkQuality);
+        RefuseTyped(IDC_SHRINK_QUALITY, message);
+        return false;
+    }
+    *shrink = custom;
+    return true;
 }
 
 void CPageOptionsDlg::OnOK()
@@ -143,6 +213,8 @@ void CPageOptionsDlg::OnOK()
         RefuseTyped(IDC_PAGE_MARGIN, message);
         return;
     }
+    if (!ReadShrink(&chosen.shrink))
+        return;
     m_options = chosen;
     CDialog::OnOK();
 }

@@ -1,4 +1,5 @@
-// The Page Options dialog: camera orientation, page size, resolution and margin for the next jobs.
+// The Page Options dialog: camera orientation, page size, resolution and margin, and whether the
+// PDF is made smaller, for the next jobs.
 #pragma once
 #include "CDialog.h"
 #include "PageOptions.h"
@@ -15,7 +16,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
-    void OnPageSizeChanged();
+    void OnChoiceChanged();
 
     DECLARE_MESSAGE_MAP()
 
@@ -23,6 +24,7 @@ private:
     PageSize CheckedPageSize() const;
     void UpdateEnabledControls();
     void RefuseTyped(int id, const CString& message);
+    bool ReadShrink(ShrinkOptions* shrink);
 
     PageOptions m_options;
 };

@@ -118,6 +118,10 @@ void ApplySetting(const std::string& key, const std::string& value, Settings* pS
         ReadDpi(value, &pSettings->pageOptions.dpi);
     else if (key == "page.margin-mm")
         ReadMargin(value, &pSettings->pageOptions.marginMm);
+    else if (key == "page.shrink" && value == "off")
+        pSettings->pageOptions.shrink = ShrinkOptions();
+    else if (key == "page.shrink")
+        ParseShrink(value, pSettings->pageOptions.shrink);
     else if (key == "pdf.title")
         pSettings->document.properties.title = value;
     else if (key == "pdf.author")
@@ -150,6 +154,7 @@ std::string FormatSettings(const Settings& settings)
     text << "page.size=" << PageSizeText(page.size) << "\r\n";
     text << "page.dpi=" << page.dpi << "\r\n";
     text << "page.margin-mm=" << page.marginMm << "\r\n";
+    text << "page.shrink=" << ShrinkText(page.shrink) << "\r\n";
     const PdfProperties& properties = settings.document.properties;
     text << "pdf.title=" << OneLine(properties.title) << "\r\n";
     text << "pdf.author=" << OneLine(properties.author) << "\r\n";

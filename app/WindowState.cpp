@@ -50,7 +50,9 @@ bool IsEnabled(const WindowState& state, int id)
     return false;
 }
 
-std::string PageChoiceText(const PageOptions& options)
+namespace {
+
+std::string PageSizeText(const PageOptions& options)
 {
     char margin[32];
     std::snprintf(margin, sizeof margin, "%g mm margin", std::round(options.marginMm * 10) / 10);
@@ -60,13 +62,28 @@ std::string PageChoiceText(const PageOptions& options)
     case PageSize::PictureAtDpi:
         return "Picture size at " + std::to_string(options.dpi) + " dpi";
     case PageSize::Recorded:
-        return "Picture size as each file records, else " + std::to_string(options.dpi) + " dpi";
+        return "Size as each file records, else " + std::to_string(options.dpi) + " dpi";
     case PageSize::A4:
         return std::string("A4, ") + margin;
     case PageSize::Letter:
         return std::string("Letter, ") + margin;
     }
     return "";
+}
+
+}  // namespace
+
+std::string PageChoiceText(const PageOptions& options)
+{
+    const ShrinkOptions& shrink = options.shrink;
+    if (shrink.longSide <= 0)
+        return PageSizeText(options);
+    const std::string side = std::to_string(shrink.longSide) + " px";
+    if (shrink.longSide == kShrinkForEmail.longSide && shrink.quality == kShrinkForEmail.quality)
+        return PageSizeText(options) + "; smaller for e-mail (" + side + ")";
+    if (shrink.longSide == kShrinkForScreen.longSide && shrink.quality == kShrinkForScreen.quality)
+        return PageSizeText(options) + "; smaller for the screen (" + side + ")";
+    return PageSizeText(options) + "; smaller (" + side + ", quality " + std::to_string(shrink.quality) + ")";
 }
 
 std::string ListStatusText(const ListFacts& facts)

@@ -32,7 +32,8 @@ WindowState DeriveWindowState(const WindowFacts& facts);
 // Whether the command is on in that state; false for an id the state does not name.
 bool IsEnabled(const WindowState& state, int id);
 
-// The page choice in a few words, for the line beside Page Options: "A4, 15 mm margin".
+// The page choice in a few words, for the line beside Page Options: "A4, 15 mm margin", and
+// whether the PDF is made smaller: "...; smaller for e-mail (1600 px)".
 std::string PageChoiceText(const PageOptions& options);
 
 // The status line while no run speaks: the pictures and their size, what the last addition passed

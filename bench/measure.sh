@@ -103,6 +103,32 @@ printf '%-26s %9s %9s   %s\n' "" "min s" "median s" "peak memory" \
 "$(dirname "$0")/check_pdf.py" "$out/cli.pdf" "${photos[@]}"
 
 echo
+echo "== The command line on the ${#progressive_photos[@]} progressive photos: img2pdf, the engine and quillbay-cli in turn, whole processes, $runs runs =="
+# The three in turn, so that the machine's drift reaches each alike; the engine is convert_bench,
+# whose run is the command line's but for the arguments, the folder's listing and the console.
+: >"$out/cli-progressive.txt"
+for _ in $(seq "$runs"); do
+  rm -f "$out/img2pdf-cli-progressive.pdf" "$out/cli-progressive.pdf"
+  /usr/bin/time -f "%e" -o "$out/time.txt" img2pdf -o "$out/img2pdf-cli-progressive.pdf" "${progressive_photos[@]}"
+  img=$(cat "$out/time.txt")
+  engine=$(run_quillbay "$out/progressive.txt" "$out/engine-progressive.pdf" | tail -n 1 | cut -d' ' -f1)
+  /usr/bin/time -f "%e" -o "$out/time.txt" wine "$cli" --quiet -o "$(winpath "$out")\\cli-progressive.pdf" \
+    "$(winpath "$progressive")" </dev/null >/dev/null 2>"$out/cli-errors.txt" ||
+    { echo "quillbay-cli failed: $(tr -d '\r' <"$out/cli-errors.txt")" >&2; exit 1; }
+  echo "$img $engine $(cat "$out/time.txt")" >>"$out/cli-progressive.txt"
+done
+read -r img_low progressive_img_med < <(cut -d' ' -f1 "$out/cli-progressive.txt" | min_median)
+read -r engine_low progressive_engine_med < <(cut -d' ' -f2 "$out/cli-progressive.txt" | min_median)
+read -r cli_low progressive_cli_med < <(cut -d' ' -f3 "$out/cli-progressive.txt" | min_median)
+printf '%-26s %9s %9s\n' "" "min s" "median s" "img2pdf" "$img_low" "$progressive_img_med" \
+  "quillbay, the engine" "$engine_low" "$progressive_engine_med" "quillbay-cli" "$cli_low" "$progressive_cli_med"
+echo "quillbay-cli / the engine: $(ratio "$progressive_cli_med" "$progressive_engine_med") of the medians"
+[ "$(qpdf --show-npages "$out/cli-progressive.pdf")" = "${#progressive_photos[@]}" ] ||
+  { echo "quillbay-cli's progressive PDF lacks pages" >&2; exit 1; }
+"$(dirname "$0")/check_pdf.py" "$out/cli-progressive.pdf" "${progressive_photos[@]}"
+rm -f "$out/engine-progressive.pdf"
+
+echo
 echo "== 20,000 pages: one small photo given 20,000 times, peak private bytes =="
 tiny=$out/tiny.jpg
 convert -size 64x48 plasma:fractal -quality 85 "$tiny"
@@ -165,3 +191,4 @@ echo "peak quillbay MiB $(of batch peak)"
 echo "ratio progressive quillbay/img2pdf $(ratio "$(of progressive q_med)" "$(of progressive img_med)")"
 echo "pages 20000 peak MiB $(echo "$pages_figures" | figure peak-MiB)"
 echo "ratio cli/img2pdf $(ratio "$cli_med" "$(of batch img_med)")"
+echo "ratio cli-progressive/img2pdf $(ratio "$progressive_cli_med" "$progressive_img_med")"

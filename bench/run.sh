@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark: the JPEG inspection against a full-size decode, and the whole conversion of a
 # 200-photo batch and of 40 of its photos made progressive, beside img2pdf and the read limit, and
-# the whole quillbay-cli process on the batch,
+# the whole quillbay-cli process on the batch and on the progressive photos,
 # and the peak memory of a 20,000-page PDF; then 50 scanned pages as Group 4 TIFF, one file each and
 # one multi-page file (bench/measure_scans.sh). Prints figures and ratios; fails only on errors.
 #
@@ -10,7 +10,8 @@
 # The last lines are for tools:
 #   ratio quillbay/img2pdf X, ratio inspection/full-decode X, peak quillbay MiB X,
 #   stop and close ms X, close during a blocked read ms X, ratio progressive quillbay/img2pdf X,
-#   pages 20000 peak MiB X, ratio cli/img2pdf X, then the scans' ratio tiff quillbay/img2pdf X
+#   pages 20000 peak MiB X, ratio cli/img2pdf X, ratio cli-progressive/img2pdf X, then the scans'
+#   ratio tiff quillbay/img2pdf X
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}

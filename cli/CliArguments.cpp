@@ -166,6 +166,11 @@ private:
             if (value(text) && !ParseMarginMm(text, m_request.pageOptions.marginMm))
                 m_error = "--margin takes millimetres from 0 to " + MillimetresText(kMaxMarginMm) + ", not \"" + text + "\"";
             m_marginGiven = true;
+        } else if (Equals(name, "--shrink")) {
+            if (value(text) && !ParseShrink(text, m_request.pageOptions.shrink))
+                m_error = "--shrink takes email, screen or PIXELS[:QUALITY] (pixels " + std::to_string(kMinShrinkSide) +
+                          " to " + std::to_string(kMaxShrinkSide) + ", quality " + std::to_string(kMinShrinkQuality) +
+                          " to 100), not \"" + text + "\"";
         } else if (Equals(name, "--title")) {
             m_request.titleGiven = value(m_request.properties.title);
         } else if (Equals(name, "--author")) {

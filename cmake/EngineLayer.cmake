@@ -1,7 +1,8 @@
 # The engine's layers (base, pictures, pdf, convert, the command line) have no window: their code
 # is compiled without the window declarations, and a library of theirs that still calls into a
 # window DLL fails the build, naming the calls.
-set(QUILLBAY_WINDOW_DLLS user32 gdi32 comctl32 comdlg32 shell32)
+# shlwapi counts among them: loading it loads user32 and gdi32.
+set(QUILLBAY_WINDOW_DLLS user32 gdi32 comctl32 comdlg32 shell32 shlwapi)
 set(QUILLBAY_WINDOW_SYMBOLS "${CMAKE_BINARY_DIR}/window-dll-symbols.txt")
 set(QUILLBAY_WINDOW_IMPORT_LIBS)
 foreach(dll ${QUILLBAY_WINDOW_DLLS})

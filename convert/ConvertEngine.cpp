@@ -5,7 +5,7 @@
 #include "FileIdentity.h"
 #include "InspectionPool.h"
 #include "MemoryBudget.h"
-#include "PagePlan.h"
+#include "PageMaking.h"
 #include "PathParts.h"
 #include "PdfDocument.h"
 #include "PdfSizeEstimate.h"
@@ -72,6 +72,8 @@ private:
     int m_pagesWritten = 0;
     int m_picturesWritten = 0;
     int m_leftOut = 0;
+    int m_madeSmaller = 0;               // pictures encoded again for a smaller PDF
+    unsigned long long m_bytesSaved = 0;  // what that took off their files' sizes
     unsigned long long m_outputBytes = 0;
     unsigned long long m_picturesBytes = 0;
     std::string m_keptPath;
@@ -188,10 +190,22 @@ Ending JobRun::WritePicture(CPdfDocument& pdf, const InspectedPicture& picture, 
     const int pages = static_cast<int>(proven.pages.size());
     for (int index = 0; index < pages; ++index) {
         const PicturePage& page = proven.pages[static_cast<size_t>(index)];
-        const PdfPagePlan plan = PlanPage(page.image.width, page.image.height, page.orientation, m_job.options, turn,
-                                          Resolution{page.xDpi, page.yDpi});
+        PictureForPage unchanged;
+        unchanged.image = page.image;
+        unchanged.orientation = page.orientation;
+        unchanged.recorded = {page.xDpi, page.yDpi};
+        unchanged.jpeg = proven.kind == PictureKind::Jpeg;
+        unchanged.bytes = picture.Bytes();
+        unchanged.size = picture.size;
+        PageToWrite made;
+        if (!MakePage(unchanged, m_job.options, turn, &stop, &made))
+            return {ConvertState::Stopped};
         const bool marked = m_job.bookmarks && index == 0;
-        const PdfPageResult added = pdf.AddPage(page.image, plan, marked ? &bookmark : nullptr, &stop);
+        const PdfPageResult added = pdf.AddPage(made.image, made.plan, marked ? &bookmark : nullptr, &stop);
+        if (added == PdfPageResult::Added && made.madeSmaller) {
+            ++m_madeSmaller;
+            m_bytesSaved += picture.size - made.smaller.bytes.size();
+        }
         if (added == PdfPageResult::Stopped)
             return {ConvertState::Stopped};
         if (added == PdfPageResult::WriteFailed)
@@ -239,6 +253,8 @@ void JobRun::Report(ConvertEvent event)
     event.outputBytes = m_outputBytes;
     event.picturesBytes = m_picturesBytes;
     event.leftOut = m_leftOut;
+    event.madeSmaller = m_madeSmaller;
+    event.bytesSaved = m_bytesSaved;
     event.keptPath = m_keptPath;
     m_observer.OnConvertEvent(event);
 }

@@ -51,6 +51,8 @@ struct ConvertEvent {
     unsigned long long outputBytes = 0;             // Done and Stopped: the PDF's size
     unsigned long long picturesBytes = 0;           // Failed with PicturesTooLarge: what they add up to
     int leftOut = 0;          // pictures left out so far
+    int madeSmaller = 0;      // pictures encoded again for a smaller PDF so far
+    unsigned long long bytesSaved = 0;  // what that took off the pictures' sizes
     std::string keptPath;     // Failed with OutputInUse at the end: the finished PDF, kept under this name
 };
 

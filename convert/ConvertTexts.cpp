@@ -41,6 +41,14 @@ std::string HeldPages(const ConvertEvent& event)
            Pictures(event.total) + ")";
 }
 
+// " 12 pictures made smaller, 34.5 MB saved.", or nothing when none was.
+std::string MadeSmallerText(const ConvertEvent& event)
+{
+    if (event.madeSmaller == 0)
+        return std::string();
+    return " " + Pictures(event.madeSmaller) + " made smaller, " + ByteSizeText(event.bytesSaved) + " saved.";
+}
+
 // What became of the output when a run ended before its last picture.
 std::string OutputAfterEnd(const ConvertEvent& event)
 {
@@ -188,7 +196,7 @@ std::string StateText(const ConvertEvent& event, PictureSource source)
         return StoppedText(event);
     case ConvertState::Done:
         return "Done: " + Pages(event.pagesWritten) + " written to " + Quoted(event.path) +
-               (event.leftOut > 0 ? ", " + Pictures(event.leftOut) + " left out." : ".");
+               (event.leftOut > 0 ? ", " + Pictures(event.leftOut) + " left out." : ".") + MadeSmallerText(event);
     case ConvertState::Failed:
         if (event.problem == ConvertProblem::PicturesTooLarge)
             return PicturesTooLargeText(ByteSizeText(event.picturesBytes) + ", more than", source);
@@ -223,7 +231,8 @@ std::string NoteText(PictureNote note, const std::string& path)
 
 std::string DoneText(const ConvertEvent& event)
 {
-    return "Done: " + Quoted(event.path) + ", " + Pages(event.pagesWritten) + ", " + ByteSizeText(event.outputBytes) + ".";
+    return "Done: " + Quoted(event.path) + ", " + Pages(event.pagesWritten) + ", " + ByteSizeText(event.outputBytes) +
+           "." + MadeSmallerText(event);
 }
 
 std::string KeptPdfDiscardedText(const std::string& outputPath)

@@ -3,12 +3,35 @@
 
 #include "SystemPath.h"
 
-#include <shlwapi.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cwchar>
 
 namespace {
+
+using LogicalCompare = int(WINAPI*)(const wchar_t*, const wchar_t*);
+
+// The shell's comparison, StrCmpLogicalW, from kernelbase where the system has it there (Windows
+// 8 and later, and Wine). Imported from shlwapi it would bring user32 and gdi32 into every process
+// that sorts, the command line's too, whose start then waits for the window system. Shlwapi is
+// loaded only where kernelbase lacks it.
+LogicalCompare FindLogicalCompare()
+{
+    HMODULE kernelBase = GetModuleHandleW(L"kernelbase.dll");
+    FARPROC found = kernelBase ? GetProcAddress(kernelBase, "StrCmpLogicalW") : nullptr;
+    if (!found) {
+        HMODULE shell = LoadLibraryW(L"shlwapi.dll");
+        found = shell ? GetProcAddress(shell, "StrCmpLogicalW") : nullptr;
+    }
+    return reinterpret_cast<LogicalCompare>(reinterpret_cast<void*>(found));
+}
+
+int CompareLogically(const wchar_t* left, const wchar_t* right)
+{
+    static const LogicalCompare compare = FindLogicalCompare();
+    return compare ? compare(left, right) : _wcsicmp(left, right);
+}
 
 // A path as the pieces Explorer compares: each folder, then the name.
 using SortKey = std::vector<std::wstring>;
@@ -36,7 +59,7 @@ int CompareKeys(const SortKey& left, const SortKey& right)
 {
     const size_t common = std::min(left.size(), right.size());
     for (size_t i = 0; i < common; ++i) {
-        int order = StrCmpLogicalW(left[i].c_str(), right[i].c_str());
+        int order = CompareLogically(left[i].c_str(), right[i].c_str());
         if (order != 0)
             return Sign(order);
     }

@@ -24,9 +24,22 @@ constexpr bool IsDpiInRange(double dpi)
 // A4's short side is 210 mm: a wider margin would leave the picture a strip.
 constexpr double kMaxMarginMm = 50.0;
 
+// A smaller PDF, only when asked for: JPEG pictures whose long side passes longSide are encoded
+// again at that size and quality; every other picture is copied unchanged.
+struct ShrinkOptions {
+    int longSide = 0;  // pixels; 0: nothing is encoded again, the default
+    int quality = 85;  // libjpeg's, kMinShrinkQuality to 100
+};
+constexpr ShrinkOptions kShrinkForEmail = {1600, 80};
+constexpr ShrinkOptions kShrinkForScreen = {2400, 85};
+constexpr int kMinShrinkSide = 100;
+constexpr int kMaxShrinkSide = 65500;  // the longest side a JPEG can have
+constexpr int kMinShrinkQuality = 10;
+
 struct PageOptions {
     bool applyOrientation = true;  // show each picture as its camera's orientation tag asks
     PageSize size = PageSize::Picture;
     int dpi = 150;                 // PictureAtDpi, and Recorded for a file that records none: kMinDpi to kMaxDpi
     double marginMm = 10.0;        // A4 and Letter only: 0 to kMaxMarginMm
+    ShrinkOptions shrink;
 };

@@ -95,6 +95,13 @@ PdfPagePlan OnPaper(Size paper, double marginMm, int orientation, Size picture)
 
 }  // namespace
 
+int ShownOrientation(int orientation, const PageOptions& options, int quarterTurns)
+{
+    if (!options.applyOrientation || orientation < EXIF_ORIENTATION_AS_STORED || orientation > EXIF_ORIENTATION_LAST)
+        orientation = EXIF_ORIENTATION_AS_STORED;
+    return TurnOrientation(orientation, quarterTurns);
+}
+
 bool IsPlausible(const Resolution& recorded)
 {
     return IsDpiInRange(recorded.x) && IsDpiInRange(recorded.y);
@@ -103,9 +110,7 @@ bool IsPlausible(const Resolution& recorded)
 PdfPagePlan PlanPage(int storedWidth, int storedHeight, int orientation, const PageOptions& options,
                      int quarterTurns, const Resolution& recorded)
 {
-    if (!options.applyOrientation || orientation < EXIF_ORIENTATION_AS_STORED || orientation > EXIF_ORIENTATION_LAST)
-        orientation = EXIF_ORIENTATION_AS_STORED;
-    orientation = TurnOrientation(orientation, quarterTurns);
+    orientation = ShownOrientation(orientation, options, quarterTurns);
     const Size picture = ShownPictureSize(storedWidth, storedHeight, orientation, options, recorded);
     if (options.size == PageSize::A4)
         return OnPaper(kA4, options.marginMm, orientation, picture);

@@ -17,6 +17,10 @@ struct Resolution {
 // Whether a recorded resolution is believed: both sides within kMinDpi to kMaxDpi.
 bool IsPlausible(const Resolution& recorded);
 
+// The orientation a page shows a picture with: its Exif value when the options apply it (anything
+// outside 1 to 8 taken as 1), the user's quarter turns clockwise on top.
+int ShownOrientation(int orientation, const PageOptions& options, int quarterTurns);
+
 // storedWidth and storedHeight are the picture's pixels as stored; orientation is its Exif value
 // (1 to 8, anything else taken as 1), applied only when the options ask for it; the user's turn
 // (quarter turns clockwise) is applied on top of it always. Pages for 5 to 8

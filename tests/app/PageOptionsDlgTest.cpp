@@ -4,6 +4,7 @@
 #include "WindowPump.h"
 
 #include "CPageOptionsDlg.h"
+#include "WindowState.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -140,28 +141,37 @@ TEST(PageOptionsDlg, CancelGivesBackTheOptionsGiven)
 // dialog stays open on its box; each matters only for the sizes that use it.
 TEST(PageOptionsDlg, BadValuesAreRefusedWhereTheyCount)
 {
+    const ShrinkOptions custom = {2000, 85};
     const struct {
         PageSize size;
         int box;
         const char* typed;
         const char* says;
+        ShrinkOptions shrink;
     } cases[] = {
-        {PageSize::A4, IDC_PAGE_MARGIN, "abc", "The margin \"abc\" is not a number of millimetres from 0 to 50."},
-        {PageSize::A4, IDC_PAGE_MARGIN, "-1", "The margin \"-1\""},
-        {PageSize::Letter, IDC_PAGE_MARGIN, "50.5", "The margin \"50.5\""},
-        {PageSize::A4, IDC_PAGE_MARGIN, "1e400", "The margin \"1e400\""},
-        {PageSize::A4, IDC_PAGE_MARGIN, "12mm", "The margin \"12mm\""},
-        {PageSize::A4, IDC_PAGE_MARGIN, "", "The margin \"\""},
+        {PageSize::A4, IDC_PAGE_MARGIN, "abc", "The margin \"abc\" is not a number of millimetres from 0 to 50.", {}},
+        {PageSize::A4, IDC_PAGE_MARGIN, "-1", "The margin \"-1\"", {}},
+        {PageSize::Letter, IDC_PAGE_MARGIN, "50.5", "The margin \"50.5\"", {}},
+        {PageSize::A4, IDC_PAGE_MARGIN, "1e400", "The margin \"1e400\"", {}},
+        {PageSize::A4, IDC_PAGE_MARGIN, "12mm", "The margin \"12mm\"", {}},
+        {PageSize::A4, IDC_PAGE_MARGIN, "", "The margin \"\"", {}},
         {PageSize::PictureAtDpi, IDC_PAGE_DPI, "49",
-         "The resolution \"49\" is not a whole number of dots per inch from 50 to 4800."},
-        {PageSize::PictureAtDpi, IDC_PAGE_DPI, "4801", "The resolution \"4801\""},
-        {PageSize::Recorded, IDC_PAGE_DPI, "300.5", "The resolution \"300.5\""},
-        {PageSize::Recorded, IDC_PAGE_DPI, "300 dpi", "The resolution \"300 dpi\""},
-        {PageSize::PictureAtDpi, IDC_PAGE_DPI, "", "The resolution \"\""},
+         "The resolution \"49\" is not a whole number of dots per inch from 50 to 4800.", {}},
+        {PageSize::PictureAtDpi, IDC_PAGE_DPI, "4801", "The resolution \"4801\"", {}},
+        {PageSize::Recorded, IDC_PAGE_DPI, "300.5", "The resolution \"300.5\"", {}},
+        {PageSize::Recorded, IDC_PAGE_DPI, "300 dpi", "The resolution \"300 dpi\"", {}},
+        {PageSize::PictureAtDpi, IDC_PAGE_DPI, "", "The resolution \"\"", {}},
+        {PageSize::Picture, IDC_SHRINK_SIDE, "99",
+         "The longest side \"99\" is not a whole number of pixels from 100 to 65500.", custom},
+        {PageSize::Picture, IDC_SHRINK_SIDE, "2k", "The longest side \"2k\"", custom},
+        {PageSize::Picture, IDC_SHRINK_QUALITY, "9", "The quality \"9\" is not a whole number from 10 to 100.", custom},
+        {PageSize::Picture, IDC_SHRINK_QUALITY, "101", "The quality \"101\"", custom},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        OptionsDialogThread thread(Options(true, c.size, 150, 10));
+        PageOptions options = Options(true, c.size, 150, 10);
+        options.shrink = c.shrink;
+        OptionsDialogThread thread(options);
         SetWindowTextA(thread.Item(c.box), c.typed);
         PressButton(thread.Dialog(), IDOK);
         HWND box = nullptr;
@@ -186,6 +196,7 @@ TEST(PageOptionsDlg, BadValuesAreRefusedWhereTheyCount)
     OptionsDialogThread elsewhere(Options(true, PageSize::Picture, 150, 10));
     SetWindowTextA(elsewhere.Item(IDC_PAGE_MARGIN), "abc");
     SetWindowTextA(elsewhere.Item(IDC_PAGE_DPI), "abc");
+    SetWindowTextA(elsewhere.Item(IDC_SHRINK_SIDE), "abc");
     PressButton(elsewhere.Dialog(), IDOK);
     ASSERT_EQ(elsewhere.WaitForEnd(), IDOK);
     EXPECT_EQ(elsewhere.Object().GetOptions().marginMm, 10);
@@ -204,6 +215,96 @@ TEST(PageOptionsDlg, BadValuesAreRefusedWhereTheyCount)
         ASSERT_EQ(range.WaitForEnd(), IDOK);
         EXPECT_EQ(range.Object().GetOptions().dpi, std::stoi(dpi));
     }
+}
+
+// The smaller PDF's choice as given, and as chosen with the keyboard.
+TEST(PageOptionsDlg, MakeThePdfSmaller)
+{
+    const struct {
+        const char* what;
+        ShrinkOptions shrink;
+        int checkedPreset;
+        const char* side;
+        const char* quality;
+    } cases[] = {
+        {"lossless", ShrinkOptions(), IDC_SHRINK_EMAIL, "2000", "85"},
+        {"for e-mail", kShrinkForEmail, IDC_SHRINK_EMAIL, "2000", "85"},
+        {"for the screen", kShrinkForScreen, IDC_SHRINK_SCREEN, "2000", "85"},
+        {"custom", ShrinkOptions{1024, 60}, IDC_SHRINK_CUSTOM, "1024", "60"},
+        {"the e-mail's side at another quality", ShrinkOptions{1600, 90}, IDC_SHRINK_CUSTOM, "1600", "90"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageOptions options;
+        options.shrink = c.shrink;
+        OptionsDialogThread thread(options);
+        const bool on = c.shrink.longSide > 0;
+        EXPECT_EQ(Checked(thread.Item(IDC_SHRINK)), on);
+        for (int id : {IDC_SHRINK_EMAIL, IDC_SHRINK_SCREEN, IDC_SHRINK_CUSTOM}) {
+            EXPECT_EQ(Checked(thread.Item(id)), id == c.checkedPreset) << id;
+            EXPECT_EQ(IsWindowEnabled(thread.Item(id)) != FALSE, on) << id;
+        }
+        EXPECT_EQ(TextOf(thread.Item(IDC_SHRINK_SIDE)), c.side);
+        EXPECT_EQ(TextOf(thread.Item(IDC_SHRINK_QUALITY)), c.quality);
+        EXPECT_EQ(IsWindowEnabled(thread.Item(IDC_SHRINK_SIDE)) != FALSE, c.checkedPreset == IDC_SHRINK_CUSTOM && on);
+        thread.Key(VK_ESCAPE);
+        EXPECT_EQ(thread.WaitForEnd(), IDCANCEL);
+    }
+
+    OptionsDialogThread screen{PageOptions()};
+    screen.Key('k', true);
+    EXPECT_TRUE(Checked(screen.Item(IDC_SHRINK)));
+    EXPECT_TRUE(Checked(screen.Item(IDC_SHRINK_EMAIL))) << "e-mail first";
+    screen.Key('n', true);
+    EXPECT_TRUE(Checked(screen.Item(IDC_SHRINK_SCREEN)));
+    screen.Key(VK_RETURN);
+    ASSERT_EQ(screen.WaitForEnd(), IDOK);
+    EXPECT_EQ(screen.Object().GetOptions().shrink.longSide, 2400);
+    EXPECT_EQ(screen.Object().GetOptions().shrink.quality, 85);
+
+    OptionsDialogThread custom{PageOptions()};
+    custom.Key('k', true);
+    custom.Key('u', true);
+    EXPECT_TRUE(IsWindowEnabled(custom.Item(IDC_SHRINK_SIDE)));
+    SetWindowTextA(custom.Item(IDC_SHRINK_SIDE), "1280");
+    SetWindowTextA(custom.Item(IDC_SHRINK_QUALITY), " 70 ");
+    custom.Key(VK_RETURN);
+    ASSERT_EQ(custom.WaitForEnd(), IDOK);
+    EXPECT_EQ(custom.Object().GetOptions().shrink.longSide, 1280);
+    EXPECT_EQ(custom.Object().GetOptions().shrink.quality, 70);
+
+    PageOptions smaller;
+    smaller.shrink = kShrinkForEmail;
+    OptionsDialogThread off(smaller);
+    off.Key('k', true);
+    EXPECT_FALSE(IsWindowEnabled(off.Item(IDC_SHRINK_EMAIL)));
+    off.Key(VK_RETURN);
+    ASSERT_EQ(off.WaitForEnd(), IDOK);
+    EXPECT_EQ(off.Object().GetOptions().shrink.longSide, 0) << "lossless again";
+}
+
+// The line beside Page Options says the page size, and plainly when the PDF is made smaller.
+TEST(PageOptionsDlg, TheWindowsLineSaysThePageChoice)
+{
+    PageOptions recorded = Options(true, PageSize::Recorded, 300, 10);
+    PageOptions email = Options(true, PageSize::A4, 150, 12.5);
+    email.shrink = kShrinkForEmail;
+    PageOptions screen;
+    screen.shrink = kShrinkForScreen;
+    PageOptions custom = Options(true, PageSize::PictureAtDpi, 200, 10);
+    custom.shrink = {1000, 70};
+    const struct {
+        PageOptions options;
+        const char* text;
+    } cases[] = {
+        {PageOptions(), "Same size as each picture"},
+        {recorded, "Size as each file records, else 300 dpi"},
+        {email, "A4, 12.5 mm margin; smaller for e-mail (1600 px)"},
+        {screen, "Same size as each picture; smaller for the screen (2400 px)"},
+        {custom, "Picture size at 200 dpi; smaller (1000 px, quality 70)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PageChoiceText(c.options), c.text);
 }
 
 }  // namespace

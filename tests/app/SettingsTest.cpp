@@ -27,6 +27,7 @@ Settings Sample()
     settings.pageOptions.size = PageSize::Recorded;
     settings.pageOptions.dpi = 1200;
     settings.pageOptions.marginMm = 12.5;
+    settings.pageOptions.shrink = {1200, 70};
     settings.document.properties = {NarrowFromWide(L"\u041e\u0442\u043f\u0443\u0441\u043a = 2024"), "A. Author",
                                      "", NarrowFromWide(L"\u5199\u771f, sea")};
     settings.document.bookmarks = true;
@@ -44,6 +45,8 @@ void ExpectSame(const Settings& actual, const Settings& expected)
     EXPECT_EQ(actual.pageOptions.size, expected.pageOptions.size);
     EXPECT_EQ(actual.pageOptions.dpi, expected.pageOptions.dpi);
     EXPECT_EQ(actual.pageOptions.marginMm, expected.pageOptions.marginMm);
+    EXPECT_EQ(actual.pageOptions.shrink.longSide, expected.pageOptions.shrink.longSide);
+    EXPECT_EQ(actual.pageOptions.shrink.quality, expected.pageOptions.shrink.quality);
     EXPECT_EQ(actual.document.properties.title, expected.document.properties.title);
     EXPECT_EQ(actual.document.properties.author, expected.document.properties.author);
     EXPECT_EQ(actual.document.properties.subject, expected.document.properties.subject);
@@ -77,6 +80,21 @@ TEST(SettingsFile, APropertyWithALineBreakStaysOneValue)
     EXPECT_EQ(read.document.properties.author, "Ann  window.maximized=1 page.size=a4");
     EXPECT_FALSE(read.window.maximized);
     EXPECT_EQ(read.pageOptions.size, PageSize::Picture);
+}
+
+// Each way of making the PDF smaller reads back as written; off is off.
+TEST(SettingsFile, TheSmallerPdfsChoiceReadsBack)
+{
+    for (const ShrinkOptions& shrink : {ShrinkOptions(), kShrinkForEmail, kShrinkForScreen, ShrinkOptions{800, 95}}) {
+        Settings settings;
+        settings.pageOptions.shrink = shrink;
+        const Settings read = ParseSettings(FormatSettings(settings));
+        EXPECT_EQ(read.pageOptions.shrink.longSide, shrink.longSide);
+        if (shrink.longSide > 0) {
+            EXPECT_EQ(read.pageOptions.shrink.quality, shrink.quality);
+        }
+    }
+    EXPECT_EQ(ParseSettings("page.shrink=email\r\npage.shrink=off\r\n").pageOptions.shrink.longSide, 0);
 }
 
 TEST(SettingsFile, MissingOrOversizedGivesTheDefaults)
@@ -131,6 +149,7 @@ TEST_P(DamagedSettings, BadValuesKeepTheirDefaultsAndTheRestIsRead)
     EXPECT_EQ(settings.pageOptions.dpi, defaults.pageOptions.dpi) << GetParam().what;
     EXPECT_EQ(settings.pageOptions.marginMm, defaults.pageOptions.marginMm) << GetParam().what;
     EXPECT_EQ(settings.document.bookmarks, defaults.document.bookmarks) << GetParam().what;
+    EXPECT_EQ(settings.pageOptions.shrink.longSide, defaults.pageOptions.shrink.longSide) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"a margin that is no number", "page.margin-mm=nan"},
                     DamagedCase{"a margin wider than a page takes", "page.margin-mm=80"},
                     DamagedCase{"bookmarks neither on nor off", "pdf.bookmarks=yes"},
+                    DamagedCase{"a smaller PDF's side too short", "page.shrink=10:80"},
+                    DamagedCase{"a smaller PDF in words", "page.shrink=tiny"},
                     DamagedCase{"a key not known and lines without =", "colour=blue\r\njust words\r\n="}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return "Case" + std::to_string(info.index); });
 

@@ -79,6 +79,41 @@ TEST(CliArguments, FlagsAndPageOptions)
     }
 }
 
+// Lossless unless asked; the two presets, or a long side with or without a quality.
+TEST(CliArguments, ShrinkChoices)
+{
+    const struct {
+        Args options;
+        int longSide, quality;
+    } cases[] = {
+        {{}, 0, 85},
+        {{"--shrink", "email"}, 1600, 80},
+        {{"--shrink=E-Mail"}, 1600, 80},
+        {{"--shrink", "SCREEN"}, 2400, 85},
+        {{"--shrink", "3000"}, 3000, 85},
+        {{"--shrink", "1200:60"}, 1200, 60},
+        {{"--shrink", "100:10"}, 100, 10},
+        {{"--shrink", "65500:100"}, 65500, 100},
+    };
+    for (const auto& c : cases) {
+        Args arguments = {"-o", "out.pdf"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back("a.jpg");
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        ParsedArguments parsed = Parse(arguments);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_EQ(parsed.request.pageOptions.shrink.longSide, c.longSide);
+        EXPECT_EQ(parsed.request.pageOptions.shrink.quality, c.quality);
+    }
+    for (const char* wrong : {"mail", "99", "65501", "1200:9", "1200:101", "1200:", ":80", "1200:80:1", "1.5k", ""}) {
+        SCOPED_TRACE(wrong);
+        ParsedArguments parsed = Parse({"-o", "out.pdf", "--shrink", wrong, "a.jpg"});
+        EXPECT_FALSE(parsed.ok);
+        EXPECT_EQ(parsed.error, std::string("--shrink takes email, screen or PIXELS[:QUALITY] (pixels 100 to 65500, "
+                                            "quality 10 to 100), not \"") + wrong + "\"");
+    }
+}
+
 TEST(CliArguments, PropertiesAndBookmarks)
 {
     ParsedArguments parsed = Parse({"-o", "out.pdf", "--title", "Holiday", "--author=Ann", "--subject", "",

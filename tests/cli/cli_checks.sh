@@ -129,6 +129,17 @@ grep -qxF "Subject:         Pictures" <<<"$info" || qb_fail "--subject was not u
   qb_fail "bookmarks were written without --bookmarks"
 qb_check_pdf "$out_pdf" "${files[@]}"
 
+echo "== a smaller PDF: the longer pictures encoded again, the others copied; the end says so"
+# qb_make_pictures' pictures are 120 to 168 pixels wide: the two widest pass 150.
+expect_run 0 "2 pictures made smaller" --force --shrink 150:70 -o "$(w "$out_pdf")" "$(w "$pictures")"
+qpdf --check "$out_pdf" >/dev/null || qb_fail "qpdf finds the smaller PDF broken"
+widths=$(pdfimages -list "$out_pdf" | awk 'NR > 2 { print $4 }' | tr '\n' ' ')
+[ "$widths" = "120 136 150 150 " ] || qb_fail "the pictures' widths in the smaller PDF are $widths"
+pdfimages -j -f 1 -l 2 "$out_pdf" "$QB_OUT/kept"
+cmp -s "$QB_OUT/kept-000.jpg" "${files[0]}" && cmp -s "$QB_OUT/kept-001.jpg" "${files[1]}" ||
+  qb_fail "a picture within the limit was not copied byte for byte"
+expect_run 2 "--shrink takes email, screen or PIXELS[:QUALITY]" --force --shrink small -o "$(w "$out_pdf")" "$(w "$pictures")"
+
 # The names of the run's temporary files in a folder; none may be left.
 no_temporary() { ! ls "$1" | grep -q '^~quillbay-' || qb_fail "a temporary file was left in $1: $(ls "$1")"; }
 

@@ -1,6 +1,7 @@
 // Whole jobs run by the engine with no window: the stream of states, the PDF in place only at the
 // end, the output refused when it is a picture, the pool's order and memory, stops. Every PDF made is
 // checked by qpdf and its pages by poppler.
+#include "ByteSizeText.h"
 #include "ConvertEngine.h"
 #include "ConvertTexts.h"
 #include "ExifBlocks.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <functional>
 #include <memory>
@@ -185,6 +187,74 @@ TEST(ConvertEngine, PagesAsRecordedTakeEachFilesResolution)
         ASSERT_EQ(std::sscanf(sizes[i].c_str(), "%lfx%lf", &width, &height), 2) << sizes[i];
         EXPECT_NEAR(width, 96 * 72 / cases[i].dpi, 0.01);
         EXPECT_NEAR(height, 64 * 72 / cases[i].dpi, 0.01);
+    }
+}
+
+// A number in an image's dictionary, such as /Width; -1 when it is not there.
+long DictionaryNumber(const std::string& dictionary, const std::string& key)
+{
+    const size_t at = dictionary.find(key + " ");
+    return at == std::string::npos ? -1 : std::strtol(dictionary.c_str() + at + key.size() + 1, nullptr, 10);
+}
+
+// A smaller PDF: the JPEG pictures longer than the limit are encoded again within it and upright,
+// on pages of the sizes the lossless run gives; every other picture is copied byte for byte; the
+// end says how many were made smaller and what that saved.
+TEST(ConvertEngine, ASmallerPdfEncodesOnlyTheLongerJpegsAgainUprightOnTheSamePages)
+{
+    TempDir dir;
+    const std::string quadrants = dir.Path("quadrants.jpg");
+    const HostToolResult made = RunHostTool(
+        "convert -size 400x300 xc:red xc:lime +append \\( -size 400x300 xc:blue xc:white +append \\) -append "
+        "-quality 95 " + ShellQuote(UnixPathOf(quadrants)));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string turned = dir.Path("turned.jpg");  // shown a quarter turn clockwise
+    WriteFileBytes(turned, WithSegment(ReadFileBytes(quadrants), ExifSegment(TiffBytes(CameraLayout(6, true)))));
+
+    ConvertJob job = Job({kRed, quadrants, turned, turned, kWide}, dir.Path("lossless.pdf"));
+    job.turns = {0, 0, 0, 2, 0};  // the fourth is turned upside down by the user as well
+    job.options.size = PageSize::PictureAtDpi;
+    job.options.dpi = 200;
+    Recorder lossless;
+    ASSERT_EQ(RunJob(job, lossless), ConvertState::Done);
+    EXPECT_EQ(lossless.Last().madeSmaller, 0);
+
+    job.outputPath = dir.Path("smaller.pdf");
+    job.options.shrink = {300, 80};
+    Recorder smaller;
+    ASSERT_EQ(RunJob(job, smaller), ConvertState::Done);
+    EXPECT_EQ(QpdfFaults(job.outputPath), "");
+    EXPECT_EQ(PageSizes(job.outputPath), PageSizes(dir.Path("lossless.pdf")));
+    const std::vector<ImageStream> images = ImageStreams(ReadFileBytes(job.outputPath));
+    ASSERT_EQ(images.size(), 5u);
+    EXPECT_EQ(images[0].bytes, ReadFileBytes(kRed)) << "a picture within the limit is copied";
+    EXPECT_EQ(images[4].bytes, ReadFileBytes(kWide));
+    unsigned long long saved = 0;
+    for (size_t i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const long width = DictionaryNumber(images[i].dictionary, "/Width");
+        const long height = DictionaryNumber(images[i].dictionary, "/Height");
+        EXPECT_EQ(std::max(width, height), 300);
+        EXPECT_EQ(width, i == 1 ? 300 : 225) << "stored upright";
+        saved += ReadFileBytes(job.paths[i]).size() - images[i].bytes.size();
+    }
+    EXPECT_EQ(smaller.Last().madeSmaller, 3);
+    EXPECT_EQ(smaller.Last().bytesSaved, saved);
+    const std::string said = " 3 pictures made smaller, " + ByteSizeText(saved) + " saved.";
+    EXPECT_EQ(DoneText(smaller.Last()).substr(DoneText(smaller.Last()).size() - said.size()), said);
+
+    // Each page shows what the lossless one shows: the same colours at the corners.
+    for (int page = 2; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        const RenderedPage want = RenderPage(dir.Path("lossless.pdf"), page), got = RenderPage(job.outputPath, page);
+        ASSERT_EQ(got.width, want.width);
+        ASSERT_EQ(got.height, want.height);
+        for (int corner = 0; corner < 4; ++corner) {
+            const int x = corner % 2 ? got.width - 4 : 3, y = corner / 2 ? got.height - 4 : 3;
+            EXPECT_NEAR(got.Red(x, y), want.Red(x, y), 40) << corner;
+            EXPECT_NEAR(got.Green(x, y), want.Green(x, y), 40) << corner;
+            EXPECT_NEAR(got.Blue(x, y), want.Blue(x, y), 40) << corner;
+        }
     }
 }
 

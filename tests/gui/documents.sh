@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What a document keeps, chosen in the window with the keyboard: the title, author and keywords
-# typed in Cyrillic and CJK into Properties with the bookmarks on, and pages at the resolution each
-# file records; the PDF carries them as pdfinfo and qpdf read them; the window's next start shows
-# them again.
+# typed in Cyrillic and CJK into Properties with the bookmarks on, pages at the resolution each file
+# records, and a PDF made smaller for e-mail, which the line beside Page Options says; the PDF
+# carries them as pdfinfo and qpdf read them; the window's next start shows them again.
 set -euo pipefail
 source "$(dirname "$0")/driver.sh"
 qb_begin
@@ -47,10 +47,12 @@ xdotool key Tab
 # Ctrl+A does nothing in Wine's edit boxes.
 xdotool key End shift+Home BackSpace
 xdotool type --delay 40 "100"
+# Smaller for e-mail: these pictures are within its 1600 pixels, so they are copied all the same.
+xdotool key alt+k
 qb_shot page-options >/dev/null
 xdotool key Return
 qb_wait_window_gone "Page Options"
-[ "$(qb_text 1019)" = "Picture size as each file records, else 100 dpi" ] ||
+[ "$(qb_text 1019)" = "Size as each file records, else 100 dpi; smaller for e-mail (1600 px)" ] ||
   qb_fail "the page choice says \"$(qb_text 1019)\""
 
 xdotool key alt+c
@@ -71,7 +73,7 @@ qb_wait_exit 15
 
 # Remembered: the next start shows the same choices.
 qb_start
-[ "$(qb_text 1019)" = "Picture size as each file records, else 100 dpi" ] ||
+[ "$(qb_text 1019)" = "Size as each file records, else 100 dpi; smaller for e-mail (1600 px)" ] ||
   qb_fail "the page choice is not remembered: \"$(qb_text 1019)\""
 xdotool key alt+i
 qb_wait_window "$QB_PROPERTIES_TITLE"
