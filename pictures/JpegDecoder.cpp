@@ -3,11 +3,8 @@
 
 #include "JpegMemory.h"
 #include "JpegWarnings.h"
-#include "SystemPath.h"
 
 #include <jerror.h>
-
-#include <io.h>
 
 #include <algorithm>
 #include <climits>
@@ -296,27 +293,6 @@ unsigned long long MemoryFromHeader(Decoder* d, const unsigned char* data, size_
     return need <= static_cast<unsigned long long>(kMaxDecoderMemory) ? need : kDecoderOverhead;
 }
 
-// A whole file in memory, or null with the reason.
-std::unique_ptr<unsigned char[]> ReadWholeFile(const char* path, size_t* size, JpegVerdict* failure)
-{
-    *failure = JpegVerdict::CannotOpen;
-    FILE* file = OpenFileStream(path, L"rb");
-    if (!file)
-        return nullptr;
-    std::unique_ptr<unsigned char[]> bytes;
-    const long long length = _filelengthi64(_fileno(file));
-    if (length >= 0 && static_cast<unsigned long long>(length) <= SIZE_MAX) {
-        *size = static_cast<size_t>(length);
-        bytes.reset(new (std::nothrow) unsigned char[*size + 1]);
-        if (!bytes)
-            *failure = JpegVerdict::OutOfMemory;
-        else if (fread(bytes.get(), 1, *size, file) != *size)
-            bytes.reset();
-    }
-    fclose(file);
-    return bytes;
-}
-
 }  // namespace
 
 JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts)
@@ -330,15 +306,4 @@ unsigned long long InspectionMemoryOf(const unsigned char* data, size_t size)
         return 0;
     Decoder decoder(nullptr);
     return MemoryFromHeader(&decoder, data, size);
-}
-
-bool DecodeJpegFile(const char* path, JpegDecodeMode mode, JpegFacts* facts, JpegVerdict* verdict)
-{
-    size_t size = 0;
-    JpegVerdict result = JpegVerdict::CannotOpen;
-    if (std::unique_ptr<unsigned char[]> bytes = ReadWholeFile(path, &size, &result))
-        result = DecodeJpeg(bytes.get(), size, mode, nullptr, facts);
-    if (verdict)
-        *verdict = result;
-    return result == JpegVerdict::Decoded;
 }

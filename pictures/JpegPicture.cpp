@@ -25,7 +25,6 @@ PictureVerdict VerdictOf(JpegVerdict verdict)
     case JpegVerdict::TooLarge: return PictureVerdict::TooLarge;
     case JpegVerdict::OutOfMemory: return PictureVerdict::OutOfMemory;
     case JpegVerdict::Stopped: return PictureVerdict::Stopped;
-    case JpegVerdict::CannotOpen:  // only for a file read by name, which this is not
     case JpegVerdict::Damaged: break;
     }
     return PictureVerdict::Damaged;

@@ -222,7 +222,7 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     std::string dropped = FixturePath("blue.jpg");
     ui.Run([&](CMainDlg& dialog) { dialog.AddPictures({dropped}); });
     // A stop before the first page would rightly leave no PDF: wait for it.
-    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Page 1 of 300", 0) == 0; }))
+    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Picture 1 of 300", 0) == 0; }))
         << ui.Text(IDC_STATUS);
 
     // Until the run has ended, the button says it is stopping and takes no press.
@@ -444,7 +444,7 @@ TEST(Convert, ClosingWhileAPictureHoldsTheRunEndsItThereWithThePagesWritten)
             ui.AddRows({FixturePath("red.jpg"), holding, FixturePath("blue.jpg")});
             SetOutputPath(ui, output);
             ui.Click(IDC_CONVERT);
-            ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Page 1 of 3: red.jpg"; }))
+            ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Picture 1 of 3: red.jpg"; }))
                 << ui.Text(IDC_STATUS);
             ui.CloseAndWait();
             EXPECT_TRUE(ui.Ended());
