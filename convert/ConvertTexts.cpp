@@ -91,6 +91,12 @@ std::string WithArticle(PictureKind kind)
     return (vowel ? "an " : "a ") + name;
 }
 
+// "TIFF " before a word about the picture when its kind is known.
+std::string KindWord(PictureKind kind)
+{
+    return kind == PictureKind::Unknown ? std::string() : std::string(KindName(kind)) + " ";
+}
+
 // A kind a PDF cannot carry as it is, or a variant of a kind that the PDF cannot carry.
 std::string NotCarriableText(const std::string& name, PictureKind kind, const std::string& leaveOut)
 {
@@ -143,15 +149,16 @@ std::string ProblemText(ConvertProblem problem, const std::string& path, Picture
         return name + " is not a picture Quillbay can read (JPEG, PNG, TIFF, GIF or BMP). " + LeaveOut +
                ", or save it as one of those first.";
     case ConvertProblem::Damaged:
-        return name + " is damaged or incomplete: part of its picture data is missing or broken. "
-                      "Copy it again from where it came from, or " + leaveOut + ".";
+        return name + " is damaged or incomplete: part of its " + KindWord(kind) +
+               "picture data is missing or broken. Copy it again from where it came from, or " + leaveOut + ".";
     case ConvertProblem::NoPictureData:
         return name + " holds " + (kind == PictureKind::Unknown ? "a picture's" : WithArticle(kind)) +
                " header but no picture. " + LeaveOut + ".";
     case ConvertProblem::NotCarriable:
         return NotCarriableText(name, kind, leaveOut);
     case ConvertProblem::TooLarge:
-        return name + " is too large to check. Make it smaller, or " + leaveOut + ".";
+        return name + " is " + (kind == PictureKind::Unknown ? std::string() : WithArticle(kind) + " picture ") +
+               "too large to check. Make it smaller, or " + leaveOut + ".";
     case ConvertProblem::OutputIsInput:
         return "The output " + name + " is one of the pictures to convert. Choose another name for the PDF.";
     case ConvertProblem::PicturesTooLarge:

@@ -240,18 +240,22 @@ convert -size 50x40 -seed 7 plasma:fractal -depth 8 "$kinds/d-screen.png"
 convert -delay 50 -size 24x18 xc:red -size 24x18 xc:blue -loop 0 "$kinds/e-anim.gif"
 # A PNG under a JPEG's name is taken as the PNG it is.
 convert -size 20x30 gradient:yellow-green -depth 8 "png:$kinds/f-named.jpg"
+# Transparency fading across the picture: its alpha goes into the PDF as a soft mask.
+convert -size 30x20 gradient:red-blue \( -size 30x20 gradient:white-black \) -alpha off -compose CopyOpacity \
+  -composite -depth 8 "PNG32:$kinds/g-alpha.png"
 printf 'not for the PDF\n' >"$kinds/readme.txt"
 kinds_pdf=$QB_OUT/kinds.pdf
 rm -f "$kinds_pdf"
 expect_run 0 "" -o "$(w "$kinds_pdf")" "$(w "$kinds")"
 report=$(qpdf --check "$kinds_pdf" 2>&1) || qb_fail "qpdf --check fails on the kinds' PDF: $report"
 # picture | its frame or page in ImageMagick's reading
-expected_pages=(a-photo.jpg b-scan.tif[0] b-scan.tif[1] b-scan.tif[2] c-old.bmp d-screen.png e-anim.gif[0] f-named.jpg)
+expected_pages=(a-photo.jpg b-scan.tif[0] b-scan.tif[1] b-scan.tif[2] c-old.bmp d-screen.png e-anim.gif[0] f-named.jpg
+  g-alpha.png)
 [ "$(qb_pdf_page_count "$kinds_pdf")" = "${#expected_pages[@]}" ] ||
   qb_fail "the kinds' PDF has $(qb_pdf_page_count "$kinds_pdf") pages, expected ${#expected_pages[@]}"
 grep -qxF "quillbay-cli: note: \"$(w "$kinds")\\e-anim.gif\" is animated: only its first frame is a page." <<<"$err" ||
   qb_fail "the animated GIF was not noted: $err"
-grep -qxF "quillbay-cli: picture 2 of 6, page 3 of 3: $(w "$kinds")\\b-scan.tif" <<<"$err" ||
+grep -qxF "quillbay-cli: picture 2 of 7, page 3 of 3: $(w "$kinds")\\b-scan.tif" <<<"$err" ||
   qb_fail "the TIFF's pages were not told as pages of one picture: $err"
 dir=$QB_OUT/kinds-pages
 rm -rf "$dir"
@@ -261,10 +265,13 @@ pdfimages -all -f 1 -l 1 "$kinds_pdf" "$dir/first"
 cmp -s "$dir/first-000.jpg" "$kinds/a-photo.jpg" || qb_fail "the JPEG's bytes changed on their way into the PDF"
 [ "$(awk 'NR > 2 && $1 >= 2 && $1 <= 4 { print $9 }' "$dir/list.txt" | sort -u)" = ccitt ] ||
   qb_fail "the Group 4 pages were not carried as CCITT data: $(cat "$dir/list.txt")"
+awk 'NR > 2 && $1 == 9 { print $3 }' "$dir/list.txt" | grep -qx smask ||
+  qb_fail "the transparent PNG's page has no soft mask: $(cat "$dir/list.txt")"
 page=0
 for picture in "${expected_pages[@]}"; do
   page=$((page + 1))
   [ "$page" = 1 ] && continue  # the JPEG's pixels are its decoder's; its bytes are checked above
+  [ "$page" = 9 ] && continue  # blended with the white page: its mask is checked above
   # Poppler smooths an image drawn at less than four times its size: the page is rendered at four
   # pixels a picture's pixel, whatever size the page was given, and each one's centre taken.
   read -r width height <<<"$(identify -ping -format '%w %h' "$kinds/$picture")"
@@ -277,7 +284,7 @@ for picture in "${expected_pages[@]}"; do
     qb_fail "page $page differs from $picture in $differ pixels"
 done
 rm -rf "$dir"
-echo "ok: ${#expected_pages[@]} pages from 6 pictures"
+echo "ok: ${#expected_pages[@]} pages from 7 pictures"
 
 echo "== on a console, one live progress line"
 rm -f "$out_pdf"

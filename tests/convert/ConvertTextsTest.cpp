@@ -102,8 +102,14 @@ TEST(ConvertTexts, APictureNotCarriedNamesItsKindAndWhatToDo)
         EXPECT_TRUE(Contains(text, c.said)) << text;
         EXPECT_TRUE(Contains(text, c.todo)) << text;
     }
+    // Every refusal of a picture of a known kind names the kind.
     EXPECT_TRUE(Contains(ProblemText(ConvertProblem::NoPictureData, "b.png", PictureSource::List, PictureKind::Png),
                          "\"b.png\" holds a PNG header but no picture."));
+    EXPECT_TRUE(Contains(ProblemText(ConvertProblem::Damaged, "b.tif", PictureSource::List, PictureKind::Tiff),
+                         "\"b.tif\" is damaged or incomplete: part of its TIFF picture data is missing or broken."));
+    EXPECT_TRUE(Contains(ProblemText(ConvertProblem::TooLarge, "b.gif", PictureSource::List, PictureKind::Gif),
+                         "\"b.gif\" is a GIF picture too large to check."));
+    EXPECT_TRUE(Contains(ProblemText(ConvertProblem::TooLarge, "b.gif"), "\"b.gif\" is too large to check."));
 }
 
 TEST(ConvertTexts, ThePageLineCountsPicturesAndTheirPages)
