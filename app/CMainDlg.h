@@ -156,4 +156,5 @@ private:
 
     ConvertJob m_runningJob;        // what the run in progress was given
     std::vector<int> m_runningRows; // the row of each of its pictures
+    std::vector<std::string> m_runNotes;  // what the run's pictures were noted for, told at the end
 };

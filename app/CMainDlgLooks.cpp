@@ -26,9 +26,11 @@ LRESULT CMainDlg::OnPicturesLooked(WPARAM, LPARAM)
         info->check = !look.checked ? PictureCheck::Unchecked
                       : look.problem == ConvertProblem::None ? PictureCheck::Fine
                                                               : PictureCheck::Refused;
-        info->reason = ProblemInBrief(look.problem);
-        info->detail = look.problem == ConvertProblem::None ? std::string() : ProblemText(look.problem, info->path);
-        info->kind = look.kind;
+        info->reason = ProblemInBrief(look.problem, look.kind);
+        info->detail = look.problem == ConvertProblem::None
+                           ? std::string()
+                           : ProblemText(look.problem, info->path, PictureSource::List, look.kind);
+        info->kind = look.kind == PictureKind::Unknown ? std::string() : KindName(look.kind);
         info->pages = look.pages;
         info->orientation = look.orientation;
         refusedCame = refusedCame || info->check == PictureCheck::Refused;

@@ -1,10 +1,10 @@
-// The early look: the inspection the engine will make, with its reduced decode kept for the
-// thumbnail (or the camera's own thumbnail when it fits).
+// The early look: the proof the engine will make, with the JPEG inspection's reduced decode kept for
+// the thumbnail (or the camera's own thumbnail when it fits).
 #include "PictureLook.h"
 
-#include "ExifOrientation.h"
 #include "ExifThumbnail.h"
 #include "JpegDecoder.h"
+#include "JpegPicture.h"
 #include "Picture.h"
 #include "SystemPath.h"
 #include "VerdictProblem.h"
@@ -14,6 +14,12 @@
 #include <new>
 
 namespace {
+
+Thumbnail ThumbnailOf(const JpegPreview& preview, unsigned box)
+{
+    return ThumbnailFromPixels(preview.pixels.data(), preview.width, preview.height, preview.components,
+                               preview.invertedCmyk, box);
+}
 
 // The camera's thumbnail, when it has the picture's shape and is large enough for the square.
 Thumbnail ThumbnailFromExif(const unsigned char* data, size_t size, unsigned box)
@@ -28,53 +34,42 @@ Thumbnail ThumbnailFromExif(const unsigned char* data, size_t size, unsigned box
     if (InspectJpeg(exif.data, exif.size, nullptr, &small, &preview) != JpegVerdict::Decoded ||
         std::max(small.width, small.height) < box || !HasShapeOf(small.width, small.height, width, height))
         return {};
-    return ThumbnailFromPixels(preview.pixels.data(), preview.width, preview.height, preview.components,
-                               small.hasAdobeMarker, box);
-}
-
-PictureLook LookAtJpeg(const unsigned char* data, size_t size, unsigned box, const std::atomic<bool>* stop)
-{
-    PictureLook look;
-    look.orientation = ReadExifOrientation(data, size);
-    look.thumbnail = ThumbnailFromExif(data, size, box);
-    // Without the camera's thumbnail, the inspection keeps its reduced rows for one.
-    JpegFacts facts = {};
-    JpegPreview preview;
-    preview.longestSide = box;
-    const bool keepRows = look.thumbnail.Empty();
-    const JpegVerdict verdict = InspectJpeg(data, size, stop, &facts, keepRows ? &preview : nullptr);
-    // Out of memory says nothing of the picture: alone, in the run, it may pass.
-    if (verdict == JpegVerdict::Stopped || verdict == JpegVerdict::OutOfMemory)
-        return PictureLook{};
-    if (verdict != JpegVerdict::Decoded)
-        look.thumbnail = Thumbnail{};
-    else if (keepRows)
-        look.thumbnail = ThumbnailFromPixels(preview.pixels.data(), preview.width, preview.height, preview.components,
-                                             facts.hasAdobeMarker, box);
-    look.checked = true;
-    look.problem = ProblemOfVerdict(verdict);
-    look.pages = verdict == JpegVerdict::Decoded ? 1 : 0;
-    return look;
+    return ThumbnailOf(preview, box);
 }
 
 }  // namespace
 
 PictureLook LookAtBytes(const unsigned char* data, size_t size, unsigned box, const std::atomic<bool>* stop)
 {
-    const PictureKind kind = KindOf(data, size);
     PictureLook look;
-    if (kind == PictureKind::Jpeg)
-        look = LookAtJpeg(data, size, box, stop);
-    else {
-        // The engine takes JPEG pictures only, for now.
-        look.checked = true;
-        look.problem = ConvertProblem::NotJpeg;
+    ProvenPicture proven;
+    PictureVerdict verdict;
+    if (KindOf(data, size) == PictureKind::Jpeg) {
+        // Without the camera's thumbnail, the inspection keeps its reduced rows for one.
+        look.thumbnail = ThumbnailFromExif(data, size, box);
+        JpegPreview preview;
+        preview.longestSide = box;
+        const bool keepRows = look.thumbnail.Empty();
+        verdict = ProveJpegKeepingRows(data, size, stop, &proven, keepRows ? &preview : nullptr);
+        if (verdict == PictureVerdict::Proven && keepRows)
+            look.thumbnail = ThumbnailOf(preview, box);
+    } else {
+        // Other kinds show their kind until their readers give rows for a thumbnail.
+        verdict = ProvePicture(data, size, stop, &proven);
     }
-    if (kind != PictureKind::Unknown)
-        look.kind = KindName(kind);
+    // Out of memory says nothing of the picture: alone, in the run, it may pass.
+    if (verdict == PictureVerdict::Stopped || verdict == PictureVerdict::OutOfMemory)
+        return PictureLook{};
+    if (verdict != PictureVerdict::Proven)
+        look.thumbnail = Thumbnail{};
+    look.checked = true;
+    look.problem = ProblemOfVerdict(verdict);
+    look.pages = static_cast<int>(proven.pages.size());
+    if (!proven.pages.empty())
+        look.orientation = proven.pages.front().orientation;
+    look.kind = proven.kind;
     return look;
 }
-
 PictureLook LookAtPicture(const std::string& path, unsigned box, const std::atomic<bool>* stop)
 {
     PictureLook look;

@@ -10,7 +10,7 @@
 struct PictureLook {
     bool checked = false;  // false: not looked at (stopped, too large to read early, not a disk file)
     ConvertProblem problem = ConvertProblem::None;  // what the engine would refuse it for
-    std::string kind;      // "JPEG"..., from the bytes; empty for none we know
+    PictureKind kind = PictureKind::Unknown;  // from the bytes
     int pages = 0;
     int orientation = 1;   // the camera's, 1 to 8
     Thumbnail thumbnail;   // as stored (not turned); empty when none could be made

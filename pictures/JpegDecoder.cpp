@@ -3,11 +3,8 @@
 
 #include "JpegMemory.h"
 #include "JpegWarnings.h"
-#include "SystemPath.h"
 
 #include <jerror.h>
-
-#include <io.h>
 
 #include <algorithm>
 #include <climits>
@@ -241,6 +238,7 @@ JpegVerdict DecodeStream(Decoder* d, const unsigned char* data, size_t size, Jpe
         preview->width = cinfo->output_width;
         preview->height = cinfo->output_height;
         preview->components = cinfo->output_components;
+        preview->invertedCmyk = cinfo->output_components == 4 && cinfo->saw_Adobe_marker;
         while (cinfo->output_scanline < cinfo->output_height) {
             JSAMPROW at = preview->pixels.data() + stride * cinfo->output_scanline;
             jpeg_read_scanlines(cinfo, &at, 1);
@@ -322,27 +320,6 @@ unsigned long long MemoryFromHeader(Decoder* d, const unsigned char* data, size_
     return need <= static_cast<unsigned long long>(kMaxDecoderMemory) ? need : kDecoderOverhead;
 }
 
-// A whole file in memory, or null with the reason.
-std::unique_ptr<unsigned char[]> ReadWholeFile(const char* path, size_t* size, JpegVerdict* failure)
-{
-    *failure = JpegVerdict::CannotOpen;
-    FILE* file = OpenFileStream(path, L"rb");
-    if (!file)
-        return nullptr;
-    std::unique_ptr<unsigned char[]> bytes;
-    const long long length = _filelengthi64(_fileno(file));
-    if (length >= 0 && static_cast<unsigned long long>(length) <= SIZE_MAX) {
-        *size = static_cast<size_t>(length);
-        bytes.reset(new (std::nothrow) unsigned char[*size + 1]);
-        if (!bytes)
-            *failure = JpegVerdict::OutOfMemory;
-        else if (fread(bytes.get(), 1, *size, file) != *size)
-            bytes.reset();
-    }
-    fclose(file);
-    return bytes;
-}
-
 }  // namespace
 
 JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts,
@@ -357,15 +334,4 @@ unsigned long long InspectionMemoryOf(const unsigned char* data, size_t size)
         return 0;
     Decoder decoder(nullptr);
     return MemoryFromHeader(&decoder, data, size);
-}
-
-bool DecodeJpegFile(const char* path, JpegDecodeMode mode, JpegFacts* facts, JpegVerdict* verdict)
-{
-    size_t size = 0;
-    JpegVerdict result = JpegVerdict::CannotOpen;
-    if (std::unique_ptr<unsigned char[]> bytes = ReadWholeFile(path, &size, &result))
-        result = DecodeJpeg(bytes.get(), size, mode, nullptr, facts);
-    if (verdict)
-        *verdict = result;
-    return result == JpegVerdict::Decoded;
 }

@@ -20,7 +20,6 @@ struct JpegFacts {
 // Why a picture loaded or not; one value for each reason a user must be told.
 enum class JpegVerdict {
     Decoded,
-    CannotOpen,     // DecodeJpegFile only: the file could not be opened or read
     NotJpeg,        // the data does not start as a JPEG does: another format, text, an empty file
     NoPictureData,  // a JPEG header that ends before any picture data
     Incomplete,     // the picture data ends early: the page would be grey or blank where it is missing
@@ -71,7 +70,8 @@ struct JpegPreview {
     unsigned longestSide = 0;  // asked for
     unsigned width = 0;        // what came
     unsigned height = 0;
-    int components = 0;        // 1 grey, 3 RGB, 4 CMYK (inverted when the facts have the Adobe marker)
+    int components = 0;        // 1 grey, 3 RGB, 4 CMYK
+    bool invertedCmyk = false; // four components stored as Adobe's encoders store them (no ink at 255)
     std::vector<unsigned char> pixels;  // rows top first, width * components bytes each
 };
 
@@ -99,10 +99,6 @@ enum class JpegDecodeMode {
     PlainFullSize,
 };
 
-// The decode behind both InspectJpeg (the Inspect mode) and DecodeJpegFile.
+// The decode behind InspectJpeg (the Inspect mode), and the yardstick's.
 JpegVerdict DecodeJpeg(const unsigned char* data, size_t size, JpegDecodeMode mode, const std::atomic<bool>* stop,
                        JpegFacts* facts, JpegPreview* preview = nullptr);
-
-// Reads a file whole (any name, through SystemPath.h) and decodes it as above. facts is filled
-// only on success; verdict, when given, always.
-bool DecodeJpegFile(const char* path, JpegDecodeMode mode, JpegFacts* facts, JpegVerdict* verdict = nullptr);

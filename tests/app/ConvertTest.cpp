@@ -227,7 +227,7 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     std::string dropped = FixturePath("blue.jpg");
     ui.Run([&](CMainDlg& dialog) { dialog.AddPictures({dropped}); });
     // A stop before the first page would rightly leave no PDF: wait for it.
-    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Page 1 of 300", 0) == 0; }))
+    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Picture 1 of 300", 0) == 0; }))
         << ui.Text(IDC_STATUS);
 
     // Until the run has ended, the button says it is stopping and takes no press. Both presses in
@@ -464,7 +464,7 @@ TEST(Convert, ClosingWhileAPictureHoldsTheRunEndsItThereWithThePagesWritten)
             ui.AddRows({FixturePath("red.jpg"), holding, FixturePath("blue.jpg")});
             SetOutputPath(ui, output);
             ui.Click(IDC_CONVERT);
-            ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Page 1 of 3: red.jpg"; }))
+            ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Picture 1 of 3: red.jpg"; }))
                 << ui.Text(IDC_STATUS);
             ui.CloseAndWait();
             EXPECT_TRUE(ui.Ended());
@@ -547,8 +547,8 @@ TEST(Convert, MarkedRowsAreNamedBeforeAnyWorkAndConvertTheOthersLeavesThemOut)
     ASSERT_NE(box, nullptr);
     const std::string texts = AllTexts(box);
     EXPECT_NE(texts.find("2 pictures cannot be converted"), std::string::npos) << texts;
-    EXPECT_NE(texts.find("text-named.jpg: Not a JPEG picture"), std::string::npos) << texts;
-    EXPECT_NE(texts.find("empty.jpg: Not a JPEG picture"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("text-named.jpg: Not a picture"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("empty.jpg: Not a picture"), std::string::npos) << texts;
     // The default button is the one that converts the others.
     HWND others = FindWindowExA(box, nullptr, nullptr, "Convert the Others");
     ASSERT_NE(others, nullptr) << texts;
@@ -584,7 +584,7 @@ TEST(Convert, WhenEveryRowIsMarkedABoxSaysSoAndNothingRuns)
     ui.Click(IDC_CONVERT);
     HWND box = ui.WaitForPopup();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(BoxText(box).rfind("None of the pictures can be converted:\ntext-named.jpg: Not a JPEG picture", 0), 0u)
+    EXPECT_EQ(BoxText(box).rfind("None of the pictures can be converted:\ntext-named.jpg: Not a picture", 0), 0u)
         << BoxText(box);
     PressButton(box, IDOK);
     ASSERT_TRUE(ui.WaitUntilNoPopup());

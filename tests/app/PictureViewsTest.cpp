@@ -65,9 +65,9 @@ TEST(PictureViews, MarkTheRefusedPictureAndShowEachThumbnailTurnedAsItsPage)
             checks.push_back(dialog.m_list.CellText(row, CFileListCtrl::kCheckColumn));
         detail = dialog.m_pictures.Info(1).detail;
     });
-    EXPECT_EQ(checks, (std::vector<std::string>{"OK", "Not a JPEG picture", "OK"}));
+    EXPECT_EQ(checks, (std::vector<std::string>{"OK", "Not a picture", "OK"}));
     // The tooltip names the file and says what to do.
-    EXPECT_EQ(detail, ProblemText(ConvertProblem::NotJpeg, bad));
+    EXPECT_EQ(detail, ProblemText(ConvertProblem::NotAPicture, bad));
     EXPECT_NE(ui.Text(IDC_STATUS).find("1 cannot be converted"), std::string::npos) << ui.Text(IDC_STATUS);
 
     Command(ui, IDM_VIEW_PICTURES);
@@ -102,7 +102,7 @@ TEST(PictureViews, MarkTheRefusedPictureAndShowEachThumbnailTurnedAsItsPage)
     // Back in Details, the marks stay.
     Command(ui, IDM_VIEW_DETAILS);
     ui.Run([&](CMainDlg& dialog) { checks = {dialog.m_list.CellText(1, CFileListCtrl::kCheckColumn)}; });
-    EXPECT_EQ(checks, std::vector<std::string>{"Not a JPEG picture"});
+    EXPECT_EQ(checks, std::vector<std::string>{"Not a picture"});
 }
 
 }  // namespace

@@ -338,8 +338,8 @@ TEST(ConvertEngine, ARefusedPictureEndsTheRunAndWritesNothing)
         Strings pages;
     } cases[] = {
         {"missing third", {kRed, kBlue, missing, kOdd}, 2, ConvertProblem::NotFound, {"40x30", "20x10"}},
-        {"text second", {kRed, kText, kOdd}, 1, ConvertProblem::NotJpeg, {"40x30"}},
-        {"empty first", {FixturePath("empty.jpg"), kRed}, 0, ConvertProblem::NotJpeg, {}},
+        {"text second", {kRed, kText, kOdd}, 1, ConvertProblem::NotAPicture, {"40x30"}},
+        {"empty first", {FixturePath("empty.jpg"), kRed}, 0, ConvertProblem::NotAPicture, {}},
         {"cut short third", {kRed, kBlue, cut}, 2, ConvertProblem::Damaged, {"40x30", "20x10"}},
         {"arithmetic-coded second", {kRed, FixturePath("rgb-arithmetic.jpg")}, 1, ConvertProblem::NotCarriable, {"40x30"}},
     };
@@ -396,7 +396,7 @@ TEST(ConvertEngine, RefusedPicturesLeftOutAreNamedAndTheOthersWritten)
             EXPECT_EQ(event.path, job.paths[static_cast<size_t>(event.item)]);
         }
     const std::vector<std::pair<int, ConvertProblem>> expected = {
-        {0, ConvertProblem::NotJpeg}, {2, ConvertProblem::NotFound}, {4, ConvertProblem::NotCarriable}};
+        {0, ConvertProblem::NotAPicture}, {2, ConvertProblem::NotFound}, {4, ConvertProblem::NotCarriable}};
     EXPECT_EQ(leftOut, expected);
     EXPECT_EQ(recorder.Last().leftOut, 3);
     EXPECT_EQ(recorder.Last().pagesWritten, 2);

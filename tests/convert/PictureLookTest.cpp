@@ -154,15 +154,17 @@ TEST(PictureLook, GivesTheVerdictAndAThumbnailOfEachFixture)
         {"cmyk-adobe.jpg", ConvertProblem::None, "JPEG", 32, 21},
         {"rgb-13x7.jpg", ConvertProblem::None, "JPEG", 13, 7},
         {"rgb-arithmetic.jpg", ConvertProblem::NotCarriable, "JPEG", 0, 0},
-        {"png-named.jpg", ConvertProblem::NotJpeg, "PNG", 0, 0},
-        {"text-named.jpg", ConvertProblem::NotJpeg, "", 0, 0},
-        {"empty.jpg", ConvertProblem::NotJpeg, "", 0, 0},
+        // Other kinds are proved as the run proves them; their thumbnails are their kinds' names.
+        {"png-named.jpg", ConvertProblem::None, "PNG", 0, 0},
+        {"bmp-named.jpg", ConvertProblem::None, "BMP", 0, 0},
+        {"text-named.jpg", ConvertProblem::NotAPicture, "", 0, 0},
+        {"empty.jpg", ConvertProblem::NotAPicture, "", 0, 0},
     };
     for (const Case& c : kCases) {
         const PictureLook look = LookAtPicture(FixturePath(c.name), 32, nullptr);
         EXPECT_TRUE(look.checked) << c.name;
         EXPECT_EQ(look.problem, c.problem) << c.name;
-        EXPECT_EQ(look.kind, c.kind) << c.name;
+        EXPECT_EQ(look.kind == PictureKind::Unknown ? "" : KindName(look.kind), std::string(c.kind)) << c.name;
         EXPECT_EQ(look.pages, c.problem == ConvertProblem::None ? 1 : 0) << c.name;
         EXPECT_EQ(look.thumbnail.width, c.width) << c.name;
         EXPECT_EQ(look.thumbnail.height, c.height) << c.name;

@@ -20,7 +20,7 @@ printf 'This is not a picture.\n' >"$pictures/broken.jpg"
 qb_choose_output "$output"
 qb_click_control "$IDC_CONVERT"
 broken=$(qb_windows_path "$pictures/broken.jpg")
-refused="\"$broken\" is not a JPEG picture. Remove it from the list, or save it as JPEG first. Nothing was written: the output file is as it was."
+refused="\"$broken\" is not a picture Quillbay can read (JPEG, PNG, TIFF, GIF or BMP). Remove it from the list, or save it as one of those first. Nothing was written: the output file is as it was."
 qb_wait_text "$QB_MAIN_TITLE" "$IDC_STATUS" "$refused" 60
 qb_wait_box "$refused"
 qb_shot refused >/dev/null

@@ -35,7 +35,7 @@ for dpi in 96 120 144; do
   xdotool key alt+c
   qb_wait_window "$QB_BOX_TITLE" 30
   texts=$(qb_box_texts)
-  grep -qx "broken.jpg: Not a JPEG picture" <<<"$texts" || qb_fail "the box before the run says: $texts"
+  grep -qx "broken.jpg: Not a picture" <<<"$texts" || qb_fail "the box before the run says: $texts"
   qb_shot "$dpi-marked-box" >/dev/null
   qb_answer_box "$QB_CONVERT_OTHERS"
   qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "S&top" 15

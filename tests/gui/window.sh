@@ -27,7 +27,7 @@ names_in_order() { local row; while read -r row; do printf '%s\n' "${row##*\\}";
 photograph_views() {
   local dpi=$1
   qb_wait_looked 60
-  [ "$(checks_read)" = "OK,OK,Not a JPEG picture,OK,OK,OK,OK" ] || qb_fail "the checks read $(checks_read)"
+  [ "$(checks_read)" = "OK,OK,Not a picture,OK,OK,OK,OK" ] || qb_fail "the checks read $(checks_read)"
   qb_expect_controls_inside
   qb_shot_window "$QB_OUT/shots/$dpi-details.png"
   xdotool key ctrl+shift+2
@@ -76,7 +76,7 @@ qb_choose_output "$output" alt+s
 qb_click_control "$IDC_CONVERT"
 qb_wait_window "$QB_BOX_TITLE" 15
 texts=$(qb_box_texts)
-grep -qx "broken.jpg: Not a JPEG picture" <<<"$texts" || qb_fail "the box before the run says: $texts"
+grep -qx "broken.jpg: Not a picture" <<<"$texts" || qb_fail "the box before the run says: $texts"
 qb_shot marked-box >/dev/null
 qb_answer_box "$QB_CONVERT_OTHERS"
 qb_wait_done_box "$output" 6
