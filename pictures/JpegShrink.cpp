@@ -152,6 +152,9 @@ ShrinkResult Shrink(Codecs* c, const unsigned char* data, size_t size, int orien
         ++eighths;
     d.scale_num = static_cast<unsigned>(eighths);
     d.scale_denom = 8;
+    // The average and the new encoding smooth what the faster transform and plain upsampling leave.
+    d.dct_method = JDCT_IFAST;
+    d.do_fancy_upsampling = FALSE;
     jpeg_start_decompress(&d);
     const int decodedWidth = static_cast<int>(d.output_width), decodedHeight = static_cast<int>(d.output_height);
 
