@@ -33,9 +33,11 @@ BEGIN_MESSAGE_MAP(CFileListCtrl, CReorderListCtrl)
     ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
 END_MESSAGE_MAP()
 
-void CFileListCtrl::SetUp(const PictureList* pModel)
+void CFileListCtrl::SetUp(const PictureList* pModel, ThumbnailCache* pThumbnails, CLookPool* pLooks)
 {
     m_pModel = pModel;
+    m_pThumbnails = pThumbnails;
+    m_pLooks = pLooks;
     SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER,
                 LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
     InsertColumn(kNameColumn, "Name", LVCFMT_LEFT, 100);
@@ -49,9 +51,22 @@ void CFileListCtrl::SetUp(const PictureList* pModel)
 void CFileListCtrl::SetView(ListView view)
 {
     m_view = view;
-    ModifyStyle(LVS_TYPEMASK, view == ListView::Pictures ? LVS_ICON : LVS_REPORT);
+    if (view == ListView::Pictures)
+        SetUpPicturesView();
+    // Owner data has no positions of its own: the icons are placed by their index, again after each
+    // change of the count.
+    ModifyStyle(LVS_TYPEMASK | LVS_AUTOARRANGE, view == ListView::Pictures ? LVS_ICON | LVS_AUTOARRANGE : LVS_REPORT);
     SendMessage(LVM_ARRANGE, LVA_DEFAULT);
     Invalidate();
+}
+
+void CFileListCtrl::SetApplyOrientation(bool bApply)
+{
+    if (bApply == m_bApplyOrientation)
+        return;
+    m_bApplyOrientation = bApply;
+    if (m_view == ListView::Pictures)
+        Invalidate();
 }
 
 void CFileListCtrl::FitColumns()
@@ -126,7 +141,7 @@ void CFileListCtrl::OnGetDispInfo(NMHDR* pNotify, LRESULT* pResult)
         item.pszText = const_cast<LPSTR>(m_cellText.c_str());
     }
     if (item.mask & LVIF_IMAGE)
-        item.iImage = I_IMAGENONE;
+        item.iImage = m_view == ListView::Pictures ? 0 : I_IMAGENONE;
 }
 
 void CFileListCtrl::OnGetInfoTip(NMHDR* pNotify, LRESULT* pResult)
@@ -138,7 +153,7 @@ void CFileListCtrl::OnGetInfoTip(NMHDR* pNotify, LRESULT* pResult)
     const PictureInfo& info = m_pModel->Info(tip->iItem);
     std::string text = info.path;
     if (info.check == PictureCheck::Refused)
-        text = info.name + ": " + info.reason;
+        text = info.detail.empty() ? info.name + ": " + info.reason : info.detail;
     lstrcpynA(tip->pszText, text.c_str(), tip->cchTextMax);
 }
 
@@ -150,10 +165,15 @@ void CFileListCtrl::OnCustomDraw(NMHDR* pNotify, LRESULT* pResult)
         *pResult = CDRF_NOTIFYITEMDRAW;
     } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && m_pModel) {
         const int row = static_cast<int>(draw->nmcd.dwItemSpec);
+        AskForLook(row);
         if (row >= 0 && row < m_pModel->Count() && m_pModel->Info(row).check == PictureCheck::Refused) {
             draw->clrText = kRefusedColour;
             *pResult = CDRF_NEWFONT;
         }
+        if (m_view == ListView::Pictures)
+            *pResult |= CDRF_NOTIFYPOSTPAINT;
+    } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT && m_view == ListView::Pictures) {
+        DrawPicture(*draw);
     }
 }
 
@@ -190,4 +210,6 @@ void CFileListCtrl::OnSize(UINT, LPARAM)
     Default();
     if (GetHeaderCtrl() && Header_GetItemCount(GetHeaderCtrl()) == kColumnCount)
         FitColumns();
+    if (m_view == ListView::Pictures)
+        FitPictures();
 }

@@ -2,16 +2,22 @@
 // (name, folder, size, turn and check columns) or Pictures (large thumbnails, names under them).
 // Rows the engine would refuse are drawn in red, with the reason as their tooltip.
 #pragma once
+#include "CImageList.h"
+#include "LookPool.h"
 #include "PictureList.h"
 #include "ReorderListCtrl.h"
+#include "ThumbnailCache.h"
 #include "WindowState.h"
 
 #include <string>
 
 class CFileListCtrl : public CReorderListCtrl {
 public:
-    // Once the control is attached and has its font; the model outlives the control's window.
-    void SetUp(const PictureList* pModel);
+    // Once the control is attached and has its font; the model, the thumbnails and the pool
+    // outlive the control's window. Rows drawn without their look are asked of the pool.
+    void SetUp(const PictureList* pModel, ThumbnailCache* pThumbnails = nullptr, CLookPool* pLooks = nullptr);
+    // Whether thumbnails show the camera's orientation, as the pages will.
+    void SetApplyOrientation(bool bApply);
     void SetView(ListView view);
     ListView GetView() const { return m_view; }
     // Name and Folder share what the other columns leave of the width, so that no horizontal bar
@@ -39,8 +45,18 @@ protected:
 
 private:
     void DrawEmptyText();
+    // The Pictures view (FileListPictures.cpp).
+    unsigned ThumbnailBox() const;
+    void SetUpPicturesView();
+    void FitPictures();
+    void AskForLook(int nRow);
+    void DrawPicture(const NMLVCUSTOMDRAW& draw);
 
     const PictureList* m_pModel = nullptr;
+    ThumbnailCache* m_pThumbnails = nullptr;
+    CLookPool* m_pLooks = nullptr;
+    CImageList m_images;  // one blank image of a thumbnail's size: the room the icon view keeps
+    bool m_bApplyOrientation = true;
     ListView m_view = ListView::Details;
     std::wstring m_emptyText;
     std::string m_cellText;  // what the last LVN_GETDISPINFO pointed the list at

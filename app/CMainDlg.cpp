@@ -3,6 +3,7 @@
 #include "CMainDlg.h"
 
 #include "CAboutDlg.h"
+#include "CClientDC.h"
 #include "CMenu.h"
 #include "CPaintDC.h"
 #include "CWinApp.h"
@@ -51,8 +52,16 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_NOTIFY(LVN_ITEMACTIVATE, IDC_FILE_LIST, OnListActivate)
     ON_MESSAGE(WM_REFRESH_COMMANDS, OnRefreshCommands)
     ON_MESSAGE(WM_CONVERT_EVENT, OnConvertEvent)
+    ON_MESSAGE(WM_PICTURES_LOOKED, OnPicturesLooked)
     ON_MESSAGE(WM_COPYDATA, OnCopyData)
 END_MESSAGE_MAP()
+
+namespace {
+
+// At 96 dots per inch.
+const int kThumbnailSide = 128;
+
+}  // namespace
 
 // LoadIcon gives the standard large size and a shared icon that nobody destroys.
 CMainDlg::CMainDlg(CWnd* pParent)
@@ -66,6 +75,7 @@ CMainDlg::CMainDlg(CWnd* pParent)
 
 CMainDlg::~CMainDlg()
 {
+    m_looks.Stop();
     // The windows are gone by now, so the worker's messages to them return at once; the run stops
     // within half a second and puts the PDF in place with the pages written.
     m_worker.StopThread();
@@ -100,7 +110,11 @@ BOOL CMainDlg::OnInitDialog()
     // Western letters only, and the system links other scripts' fonts behind this one.
     for (int id : {IDC_FILE_LIST, IDC_OUTPUT_PATH, IDC_STATUS, IDC_PAGE_CHOICE})
         ::SendDlgItemMessageA(m_hWnd, id, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-    m_list.SetUp(&m_pictures);
+    // Thumbnails a little larger than Explorer's large icons, at the screen's scale.
+    CClientDC screen(nullptr);
+    const int dpi = ::GetDeviceCaps(screen.GetSafeHdc(), LOGPIXELSX);
+    m_looks.Start(m_hWnd, WM_PICTURES_LOOKED, static_cast<unsigned>(::MulDiv(kThumbnailSide, dpi > 0 ? dpi : 96, 96)));
+    m_list.SetUp(&m_pictures, &m_thumbnails, &m_looks);
     m_list.SetEmptyText("To start, add pictures with Add Files, or drop pictures or a folder of them here.");
     SetView(m_settings.listView);
     m_keys.Install(m_hWnd, ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAIN_KEYS)));

@@ -6,9 +6,11 @@
 #include "CFileListCtrl.h"
 #include "ConvertWorker.h"
 #include "DialogKeys.h"
+#include "LookPool.h"
 #include "PercentProgressCtrl.h"
 #include "PictureList.h"
 #include "Settings.h"
+#include "ThumbnailCache.h"
 #include "WindowState.h"
 
 #include <string>
@@ -43,6 +45,8 @@ public:
     // Members in this order: constructed in it, destroyed in the reverse.
     CConvertWorker m_worker;
     PictureList m_pictures;  // the pictures in page order: the list only shows them
+    ThumbnailCache m_thumbnails;
+    CLookPool m_looks;       // looks at added pictures; stopped before the members above go
     CPercentProgressCtrl m_progress;
     CFileListCtrl m_list;
     HICON m_hIcon;         // the program's icon; shared, never destroyed
@@ -93,6 +97,7 @@ protected:
     void OnListActivate(NMHDR* pNotify, LRESULT* pResult);
     LRESULT OnRefreshCommands(WPARAM wParam, LPARAM lParam);
     LRESULT OnConvertEvent(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPicturesLooked(WPARAM wParam, LPARAM lParam);
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
@@ -118,6 +123,8 @@ private:
     void ShowStatus();
     void SetRunText(const std::string& text);
     void SetView(ListView view);
+    // The pictures without a look yet go to the pool, in list order (CMainDlgLooks.cpp).
+    void QueueLooks();
     void SortBy(SortKey key, bool descending);
     void Turn(int quarterTurns);
 
@@ -149,4 +156,5 @@ private:
 
     ConvertJob m_runningJob;        // what the run in progress was given
     std::vector<int> m_runningRows; // the row of each of its pictures
+    std::vector<std::string> m_runNotes;  // what the run's pictures were noted for, told at the end
 };

@@ -123,6 +123,8 @@ void CMainDlg::StartRun(const ConvertJob& job)
 {
     m_runningJob = job;
     m_runState = RunState::Running;
+    // The run has the cores to itself: the looks wait (Wine runs every thread at one priority).
+    m_looks.Pause(true);
     UpdateWindowState();
     m_worker.StartConvert(job);
 }
@@ -142,49 +144,4 @@ ConvertJob CMainDlg::JobFromWindow() const
     job.properties = m_settings.document.properties;
     job.bookmarks = m_settings.document.bookmarks;
     return job;
-}
-
-bool CMainDlg::ConfirmRefusedRows(ConvertJob* pJob)
-{
-    std::vector<int> rows;
-    for (int row = 0; row < m_pictures.Count(); ++row)
-        rows.push_back(row);
-    m_runningRows = rows;
-    if (m_pictures.CountRefused() == 0)
-        return true;
-    std::string list;
-    ConvertJob others = *pJob;
-    others.paths.clear();
-    others.turns.clear();
-    m_runningRows.clear();
-    int named = 0, refused = 0;
-    for (int row = 0; row < m_pictures.Count(); ++row) {
-        const PictureInfo& info = m_pictures.Info(row);
-        if (info.check != PictureCheck::Refused) {
-            others.paths.push_back(info.path);
-            others.turns.push_back(m_pictures.Row(row).turn);
-            m_runningRows.push_back(row);
-            continue;
-        }
-        ++refused;
-        // A box taller than the screen hides its buttons: the first ones are named, the rest counted.
-        if (++named <= 12)
-            list += "\n    " + info.name + ": " + info.reason;
-    }
-    if (named > 12)
-        list += "\n    and " + std::to_string(named - 12) + " more";
-    if (others.paths.empty()) {
-        AfxMessageBox(("None of the pictures can be converted:" + list +
-                       "\n\nRemove them, or replace them with pictures that open.").c_str(),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    const std::string question =
-        std::to_string(refused) + (refused == 1 ? " picture cannot be converted and will be left out:" :
-                                                  " pictures cannot be converted and will be left out:") +
-        list + "\n\nConvert the others?";
-    if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDOK)
-        return false;
-    *pJob = others;
-    return true;
 }

@@ -17,7 +17,12 @@ LRESULT CMainDlg::OnConvertEvent(WPARAM, LPARAM lParam)
     switch (event.state) {
     case ConvertState::Started:
         m_progress.SetPos(0);
+        m_runNotes.clear();
         SetRunText(StateText(event));
+        break;
+    case ConvertState::Noted:
+        // Told with the end, beside the result: the status line moves on with every page.
+        m_runNotes.push_back(StateText(event));
         break;
     case ConvertState::Page:
         // Where the bar stands once picture i (from 0) of n is a page: it never reaches 100 in a run.
@@ -38,18 +43,22 @@ void CMainDlg::EndRun(const ConvertEvent& event)
     const std::vector<int> rows = std::move(m_runningRows);
     const ConvertJob finished = std::move(m_runningJob);
     const bool done = event.state == ConvertState::Done && !stopAsked;
-    const std::string text = done ? DoneText(event) : StateText(event);
+    std::string text = done ? DoneText(event) : StateText(event);
+    std::string notes;
+    for (const std::string& note : m_runNotes)
+        notes += "\n\n" + note;
     SetRunText(text);
     // Idle before the box: a Convert pressed meanwhile starts a job, which the worker takes as soon as
     // this returns.
     m_runState = RunState::Idle;
+    m_looks.Pause(false);
     UpdateWindowState();
     // Full while the success box shows, and empty once the run is over however it ended.
     m_progress.SetPos(done ? 100 : 0);
     if (m_bSessionEnding)
         return;  // nobody is there to answer a box
     if (done) {
-        OfferToOpen(text, event.path);
+        OfferToOpen(text + notes, event.path);
         m_progress.SetPos(0);
     } else if (event.state == ConvertState::Refused) {
         // The job may have left marked rows out: its index names a row through the job's rows.

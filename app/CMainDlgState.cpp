@@ -9,6 +9,7 @@ void CMainDlg::ModelChanged(const std::vector<int>& selected)
 {
     m_strRunText.clear();
     m_list.ShowModel(selected);
+    QueueLooks();
     ShowStatus();
     UpdateWindowState();
 }
@@ -73,6 +74,7 @@ void CMainDlg::UpdateWindowState()
     }
     SetDlgItemText(IDC_CONVERT, state.convertLabel);
     SetDlgItemText(IDC_PAGE_CHOICE, PageChoiceText(m_settings.pageOptions).c_str());
+    m_list.SetApplyOrientation(m_settings.pageOptions.applyOrientation);
     m_list.SetEditable(state.listEditable);
     DragAcceptFiles(state.listEditable);
     // A disabled button cannot keep the keyboard: the list takes it.

@@ -12,7 +12,8 @@
 using PictureId = unsigned;
 
 // What the early look at a picture found: the engine still checks every picture it copies.
-enum class PictureCheck { Waiting, Fine, Refused };
+// Unchecked: not looked at early (too large to read ahead); the run decides.
+enum class PictureCheck { Waiting, Fine, Refused, Unchecked };
 
 struct PictureInfo {
     std::string path;  // as added, whole: never read back from a control
@@ -23,7 +24,10 @@ struct PictureInfo {
     std::string kind;  // "JPEG"...; empty until the picture is looked at
     int pages = 0;     // 0 until the picture is looked at
     PictureCheck check = PictureCheck::Waiting;
-    std::string reason;  // why the engine would refuse it, as the user reads it
+    std::string reason;  // why the engine would refuse it, in a few words
+    std::string detail;  // the same, naming the file and saying what to do
+    int orientation = 1;        // the camera's, from the look
+    bool hasThumbnail = false;  // the look made one (the cache may have dropped it since)
 };
 
 // One place in the list: which picture, and how far the user turned it, in quarter turns clockwise

@@ -2,14 +2,16 @@
 // and prints how long the run took from its start to its last state, its rate, and the peak private
 // bytes of the process meanwhile. Judges nothing.
 //
-//   convert_bench OUTPUT.pdf LIST.txt [THREADS]     LIST.txt: one input path per line, in page order;
-//                                                   THREADS: the pool's, one per core when left out
+//   convert_bench OUTPUT.pdf LIST.txt [THREADS] [shrink=SIZE] [dpi=N|recorded[:N]]
+//       LIST.txt: one input path per line, in page order; THREADS: the pool's, one per core when
+//       left out; shrink and dpi as quillbay-cli's --shrink and --dpi
 //
 // The figures come on one line, for the benchmark script to read:
 //   pages N bytes B ms T pages/s P MB/s M idle-MiB I peak-MiB K status "TEXT"
 #include "Clock.h"
 #include "ConvertEngine.h"
 #include "ConvertTexts.h"
+#include "PageOptionTexts.h"
 #include "PeakMemory.h"
 
 #include <windows.h>
@@ -58,12 +60,32 @@ bool ReadList(const char* listPath, std::vector<std::string>* paths, unsigned lo
     return !paths->empty();
 }
 
+// "shrink=..." or "dpi=..." into the job's options; false for anything else.
+bool ReadOption(const std::string& argument, PageOptions* options)
+{
+    if (argument.rfind("shrink=", 0) == 0)
+        return ParseShrink(argument.substr(7), options->shrink);
+    if (argument == "dpi=recorded") {
+        options->size = PageSize::Recorded;
+        return true;
+    }
+    if (argument.rfind("dpi=recorded:", 0) == 0) {
+        options->size = PageSize::Recorded;
+        return ParseDpi(argument.substr(13), options->dpi);
+    }
+    if (argument.rfind("dpi=", 0) == 0) {
+        options->size = PageSize::PictureAtDpi;
+        return ParseDpi(argument.substr(4), options->dpi);
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: convert_bench OUTPUT.pdf LIST.txt [THREADS]\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: convert_bench OUTPUT.pdf LIST.txt [THREADS] [shrink=SIZE] [dpi=N|recorded[:N]]\n");
         return 1;
     }
     ConvertJob job;
@@ -73,7 +95,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no pictures listed in %s\n", argv[2]);
         return 1;
     }
-    CConvertEngine engine(argc == 4 ? std::atoi(argv[3]) : 0);
+    int threads = 0;
+    for (int i = 3; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.find('=') == std::string::npos) {
+            threads = std::atoi(argv[i]);
+        } else if (!ReadOption(argument, &job.options)) {
+            std::fprintf(stderr, "not an option: %s\n", argv[i]);
+            return 1;
+        }
+    }
+    CConvertEngine engine(threads);
     std::atomic<bool> stop{false};
     LastState observer;
 

@@ -183,6 +183,11 @@ rm -f "$blocked"
 blocked_max=$(awk '{ print $3 }' "$out/blocked-stops.txt" | sort -g | tail -n 1)
 
 echo
+echo "== The window: thumbnails and verdicts of the batch beside a one-eighth decode of it on as many threads, then 2,000 photos given to the real window in its Pictures view =="
+window=$(wine "$(realpath "$build/bench/window_bench.exe")" "$(winpath "$out/batch.txt")" 3 </dev/null | tr -d '\r')
+echo "$window" | grep -v '^ratio \|^ui '
+
+echo
 echo "stop and close ms $stop_max (the slowest of three stops; the half second is the bound)"
 echo "close during a blocked read ms $blocked_max (the slowest of three stops; the half second is the bound)"
 echo "ratio quillbay/img2pdf $(ratio "$(of batch q_med)" "$(of batch img_med)")"
@@ -192,3 +197,4 @@ echo "ratio progressive quillbay/img2pdf $(ratio "$(of progressive q_med)" "$(of
 echo "pages 20000 peak MiB $(echo "$pages_figures" | figure peak-MiB)"
 echo "ratio cli/img2pdf $(ratio "$cli_med" "$(of batch img_med)")"
 echo "ratio cli-progressive/img2pdf $(ratio "$progressive_cli_med" "$progressive_img_med")"
+echo "$window" | grep '^ratio thumbnails/scaled-decode \|^ui longest stall ms '

@@ -3,15 +3,20 @@
 # 200-photo batch and of 40 of its photos made progressive, beside img2pdf and the read limit, and
 # the whole quillbay-cli process on the batch and on the progressive photos,
 # and the peak memory of a 20,000-page PDF; then 50 scanned pages as Group 4 TIFF, one file each and
-# one multi-page file (bench/measure_scans.sh). Prints figures and ratios; fails only on errors.
+# one multi-page file (bench/measure_scans.sh); then the batch made smaller for e-mail and the scans
+# at their recorded resolution (bench/measure_documents.sh). Prints figures and ratios; fails only
+# on errors.
 #
 #   bench/run.sh [RUNS]     RUNS: timed runs of each side of the whole conversion (default 5)
 #
 # The last lines are for tools:
 #   ratio quillbay/img2pdf X, ratio inspection/full-decode X, peak quillbay MiB X,
 #   stop and close ms X, close during a blocked read ms X, ratio progressive quillbay/img2pdf X,
-#   pages 20000 peak MiB X, ratio cli/img2pdf X, ratio cli-progressive/img2pdf X, then the scans'
-#   ratio tiff quillbay/img2pdf X
+#   pages 20000 peak MiB X, ratio cli/img2pdf X, ratio cli-progressive/img2pdf X, ratio
+#   thumbnails/scaled-decode X (the window's looks at the batch against a one-eighth decode of it
+#   shared over the cores), ui longest stall ms X (the window's slowest answer to a message while
+#   2,000 photos are looked at), then the scans' ratio tiff quillbay/img2pdf X, shrink email 200
+#   photos ratio time/lossless X size/lossless X, ratio recorded-dpi quillbay/img2pdf X
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -31,3 +36,4 @@ bench/make_scans.sh "$scans" 50
 
 scripts/with-wine.sh "$build/wineprefix" bench/measure.sh "$build" "$runs" "$batch" "$large" "$progressive"
 scripts/with-wine.sh "$build/wineprefix" bench/measure_scans.sh "$build" "$runs" "$scans"
+scripts/with-wine.sh "$build/wineprefix" bench/measure_documents.sh "$build" "$runs" "$batch" "$scans"

@@ -12,12 +12,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f\n", a / b }'; }
 figure() { awk -v key="$1" '{ for (i = 1; i < NF; ++i) if ($i == key) { print $(i + 1); next } }'; }
 
 # The conversion of one list, as the program does it; its figures line, then the whole process's
-# seconds and largest resident size in KiB on a second line.
+# seconds and largest resident size in KiB on a second line. The array bench_options, when set,
+# goes to convert_bench after the list (shrink=..., dpi=...).
 run_quillbay() {  # list output.pdf [threads]
   rm -f "$2"
   local line
   line=$(/usr/bin/time -f "%e %M" -o "$out/time.txt" wine "$convert_bench" "$(winpath "$(dirname "$2")")\\$(basename "$2")" \
-    "$(winpath "$1")" ${3:+"$3"} | tr -d '\r')
+    "$(winpath "$1")" ${3:+"$3"} ${bench_options[@]+"${bench_options[@]}"} | tr -d '\r')
   echo "$line"
   cat "$out/time.txt"
   case $line in *'status "Done: '*) ;; *) report_failed_run "$2" "$line" >&2; exit 1 ;; esac

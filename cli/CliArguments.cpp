@@ -210,7 +210,7 @@ private:
         else if (m_request.outputPath.empty())
             m_error = "no output: give -o OUT.pdf";
         else if (m_request.inputs.empty())
-            m_error = "no pictures: give JPEG files, folders or patterns such as *.jpg";
+            m_error = "no pictures: give picture files, folders or patterns such as *.jpg";
         if (m_dpiGiven && options.size == PageSize::Picture) {
             options.size = m_resolution.size;
             options.dpi = m_resolution.dpi;

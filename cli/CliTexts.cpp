@@ -11,8 +11,10 @@ std::string HelpText()
 {
     return "Usage: quillbay-cli -o OUT.pdf [options] FILE|FOLDER|PATTERN...\r\n"
            "\r\n"
-           "Turns pictures into one PDF, one page per picture, in the order given. JPEG data is\r\n"
-           "copied into the PDF unchanged.\r\n"
+           "Turns pictures into one PDF, one page per picture (every page of a TIFF of several), in\r\n"
+           "the order given. JPEG data is copied into the PDF unchanged; PNG, TIFF, GIF and BMP\r\n"
+           "pictures are carried losslessly. WebP, HEIC, AVIF, JPEG XL, JPEG 2000 and camera RAW\r\n"
+           "files are refused: convert them first.\r\n"
            "\r\n"
            "  FILE       a picture\r\n"
            "  FOLDER     the pictures directly in it, in Explorer's order\r\n"

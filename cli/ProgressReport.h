@@ -1,5 +1,6 @@
-// A conversion's states on standard error: a live "page i of n" line on a console, one plain line
-// per page when redirected, then the engine's words for how it ended.
+// A conversion's states on standard error: a live "picture i of n" line on a console, one plain line
+// per page when redirected, a line for each note on a picture, then the engine's words for how it
+// ended.
 #pragma once
 #include "ConvertEvents.h"
 
@@ -14,6 +15,7 @@ public:
 
 private:
     void ShowPage(const ConvertEvent& event);
+    void ShowNote(const ConvertEvent& event);
     void ShowEnd(const ConvertEvent& event);
 
     const ConsoleStream& m_errors;

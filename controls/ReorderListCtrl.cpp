@@ -104,8 +104,13 @@ std::vector<int> CReorderListCtrl::GetSelectedRows() const
 
 void CReorderListCtrl::ShowRows(int nCount, const std::vector<int>& selected)
 {
-    if (nCount >= 0 && (GetStyle() & LVS_OWNERDATA))
+    if (nCount >= 0 && (GetStyle() & LVS_OWNERDATA)) {
         SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(nCount), LVSICF_NOSCROLL);
+        // Owner-data icons have no places of their own: they are set by their index again, before
+        // the rows are brought into view.
+        if (IsIconView())
+            SendMessage(LVM_ARRANGE, LVA_DEFAULT);
+    }
     SetItemState(-1, 0, LVIS_SELECTED);
     for (int row : selected)
         SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);

@@ -1,13 +1,10 @@
-// Runs a conversion job with no window: reads and inspects the pictures on a pool of threads, writes
-// the pages in list order under a temporary name, and puts the PDF in place at the end.
+// Runs a conversion job with no window: reads and proves the pictures on a pool of threads, writes
+// their pages in list order under a temporary name, and puts the PDF in place at the end.
 #include "ConvertEngine.h"
 
-#include "ExifOrientation.h"
 #include "FileIdentity.h"
 #include "InspectionPool.h"
 #include "MemoryBudget.h"
-#include "JpegPageImage.h"
-#include "JpegPicture.h"
 #include "PageMaking.h"
 #include "PathParts.h"
 #include "PdfDocument.h"
@@ -52,6 +49,7 @@ struct Ending {
     ConvertState state = ConvertState::Done;
     ConvertProblem problem = ConvertProblem::None;
     int item = -1;
+    PictureKind kind = PictureKind::Unknown;  // a refused picture's
 };
 
 // One run of a job: what it reports, in order, and the one final state.
@@ -65,12 +63,14 @@ public:
 
 private:
     Ending WritePages(CPdfDocument& pdf, const std::atomic<bool>& stop, int nThreads);
+    Ending WritePicture(CPdfDocument& pdf, const InspectedPicture& picture, int item, const std::atomic<bool>& stop);
     ConvertState PutInPlace(CTemporaryOutput& temporary, const Ending& ending);
-    void Report(ConvertState state, ConvertProblem problem, int item, const std::string& path);
+    void Report(ConvertEvent event);
 
     const ConvertJob& m_job;
     IConvertObserver& m_observer;
     int m_pagesWritten = 0;
+    int m_picturesWritten = 0;
     int m_leftOut = 0;
     int m_madeSmaller = 0;               // pictures encoded again for a smaller PDF
     unsigned long long m_bytesSaved = 0;  // what that took off their files' sizes
@@ -85,7 +85,9 @@ ConvertState JobRun::Go(const std::atomic<bool>& stop, int nThreads)
     const ConvertProblem problem = CheckJob(m_job);
     if (problem != ConvertProblem::None)
         return End({ConvertState::Failed, problem});
-    Report(ConvertState::Started, ConvertProblem::None, -1, m_job.outputPath);
+    ConvertEvent started;
+    started.path = m_job.outputPath;
+    Report(started);
     // Refused before the output is made: a PDF's cross-reference offsets have ten digits.
     if (!EstimatePdfBytes(m_job.paths, stop, &m_picturesBytes))
         return End({ConvertState::Stopped});
@@ -128,20 +130,27 @@ ConvertState JobRun::PutInPlace(CTemporaryOutput& temporary, const Ending& endin
 
 Ending JobRun::WritePages(CPdfDocument& pdf, const std::atomic<bool>& stop, int nThreads)
 {
-    // Ends with this function, before the PDF is closed: an inspection still going on is stopped.
+    // Ends with this function, before the PDF is closed: a proof still going on is stopped.
     CInspectionPool pool(m_job.paths, nThreads, kMemoryBudget);
     const int total = static_cast<int>(m_job.paths.size());
     for (int item = 0; item < total; ++item) {
         const InspectedPicture* picture = pool.Take(item, stop);
         if (!picture)
             return {ConvertState::Stopped};
+        const std::string& path = m_job.paths[static_cast<size_t>(item)];
         if (picture->problem != ConvertProblem::None) {
-            const Ending refusal = {ConvertState::Refused, picture->problem, item};
+            const Ending refusal = {ConvertState::Refused, picture->problem, item, picture->proven.kind};
             if (!m_job.leaveOutRefused)
                 return refusal;
             pool.Release(item);
             ++m_leftOut;
-            Report(ConvertState::LeftOut, refusal.problem, item, m_job.paths[static_cast<size_t>(item)]);
+            ConvertEvent leftOut;
+            leftOut.state = ConvertState::LeftOut;
+            leftOut.problem = refusal.problem;
+            leftOut.item = item;
+            leftOut.path = path;
+            leftOut.kind = refusal.kind;
+            Report(leftOut);
             // Every picture left out: nothing to write, as when a picture ends the run.
             if (m_leftOut == total)
                 return refusal;
@@ -149,25 +158,54 @@ Ending JobRun::WritePages(CPdfDocument& pdf, const std::atomic<bool>& stop, int 
                 return {ConvertState::Stopped};
             continue;
         }
-        const int turn = item < static_cast<int>(m_job.turns.size()) ? m_job.turns[static_cast<size_t>(item)] : 0;
-        PictureForPage unchanged;
-        unchanged.image = JpegPageImage(picture->facts, picture->Bytes(), picture->size);
-        unchanged.orientation = ReadExifOrientation(picture->Bytes(), picture->size);
-        ReadJpegResolution(picture->facts, picture->Bytes(), picture->size, &unchanged.recorded.x, &unchanged.recorded.y);
-        unchanged.jpeg = true;
-        unchanged.bytes = picture->Bytes();
-        unchanged.size = picture->size;
-        PageToWrite page;
-        if (!MakePage(unchanged, m_job.options, turn, &stop, &page))
-            return {ConvertState::Stopped};
-        const std::string& path = m_job.paths[static_cast<size_t>(item)];
-        const std::string bookmark = m_job.bookmarks ? BookmarkTitle(path) : std::string();
-        const PdfPageResult added = pdf.AddPage(page.image, page.plan, m_job.bookmarks ? &bookmark : nullptr, &stop);
-        if (added == PdfPageResult::Added && page.madeSmaller) {
-            ++m_madeSmaller;
-            m_bytesSaved += picture->size - page.smaller.bytes.size();
-        }
+        const Ending written = WritePicture(pdf, *picture, item, stop);
         pool.Release(item);
+        if (written.state != ConvertState::Done)
+            return written;
+        // A stop asked for after the last page still counts: the user asked to stop.
+        if (stop)
+            return {ConvertState::Stopped};
+    }
+    return {ConvertState::Done};
+}
+
+// Every page of one picture, each turned by its own orientation and the user's turn of the picture.
+Ending JobRun::WritePicture(CPdfDocument& pdf, const InspectedPicture& picture, int item,
+                            const std::atomic<bool>& stop)
+{
+    const ProvenPicture& proven = picture.proven;
+    const std::string& path = m_job.paths[static_cast<size_t>(item)];
+    ConvertEvent event;
+    event.item = item;
+    event.path = path;
+    event.kind = proven.kind;
+    event.state = ConvertState::Noted;
+    for (PictureNote note : proven.notes) {
+        event.note = note;
+        Report(event);
+    }
+    const int turn = item < static_cast<int>(m_job.turns.size()) ? m_job.turns[static_cast<size_t>(item)] : 0;
+    // The bookmark leads to the picture's first page.
+    const std::string bookmark = m_job.bookmarks ? BookmarkTitle(path) : std::string();
+    const int pages = static_cast<int>(proven.pages.size());
+    for (int index = 0; index < pages; ++index) {
+        const PicturePage& page = proven.pages[static_cast<size_t>(index)];
+        PictureForPage unchanged;
+        unchanged.image = page.image;
+        unchanged.orientation = page.orientation;
+        unchanged.recorded = {page.xDpi, page.yDpi};
+        unchanged.jpeg = proven.kind == PictureKind::Jpeg;
+        unchanged.bytes = picture.Bytes();
+        unchanged.size = picture.size;
+        PageToWrite made;
+        if (!MakePage(unchanged, m_job.options, turn, &stop, &made))
+            return {ConvertState::Stopped};
+        const bool marked = m_job.bookmarks && index == 0;
+        const PdfPageResult added = pdf.AddPage(made.image, made.plan, marked ? &bookmark : nullptr, &stop);
+        if (added == PdfPageResult::Added && made.madeSmaller) {
+            ++m_madeSmaller;
+            m_bytesSaved += picture.size - made.smaller.bytes.size();
+        }
         if (added == PdfPageResult::Stopped)
             return {ConvertState::Stopped};
         if (added == PdfPageResult::WriteFailed)
@@ -175,11 +213,16 @@ Ending JobRun::WritePages(CPdfDocument& pdf, const std::atomic<bool>& stop, int 
         // The pictures' total was held against the PDF's largest size before the run: a page the
         // writer turns down now is not blamed on the PDF's size.
         if (added == PdfPageResult::Refused)
-            return {ConvertState::Refused, ConvertProblem::NotAdded, item};
+            return {ConvertState::Refused, ConvertProblem::NotAdded, item, proven.kind};
         ++m_pagesWritten;
-        Report(ConvertState::Page, ConvertProblem::None, item, path);
-        // A stop asked for after the last page still counts: the user asked to stop.
-        if (stop)
+        if (index + 1 == pages)
+            ++m_picturesWritten;
+        event.state = ConvertState::Page;
+        event.page = index + 1;
+        event.pages = pages;
+        Report(event);
+        // A stop between the pages of one picture keeps the pages done, as between pictures.
+        if (stop && index + 1 < pages)
             return {ConvertState::Stopped};
     }
     return {ConvertState::Done};
@@ -190,21 +233,23 @@ ConvertState JobRun::End(const Ending& ending)
     if (!m_ended) {
         m_ended = true;
         const bool aboutPicture = ending.state == ConvertState::Refused;
-        Report(ending.state, ending.problem, ending.item,
-               aboutPicture ? m_job.paths[static_cast<size_t>(ending.item)] : m_job.outputPath);
+        ConvertEvent event;
+        event.state = ending.state;
+        event.problem = ending.problem;
+        event.item = ending.item;
+        event.kind = ending.kind;
+        event.path = aboutPicture ? m_job.paths[static_cast<size_t>(ending.item)] : m_job.outputPath;
+        Report(event);
     }
     return ending.state;
 }
 
-void JobRun::Report(ConvertState state, ConvertProblem problem, int item, const std::string& path)
+// Every event carries the run's counts as they stand.
+void JobRun::Report(ConvertEvent event)
 {
-    ConvertEvent event;
-    event.state = state;
     event.pagesWritten = m_pagesWritten;
+    event.picturesWritten = m_picturesWritten;
     event.total = static_cast<int>(m_job.paths.size());
-    event.item = item;
-    event.path = path;
-    event.problem = problem;
     event.outputBytes = m_outputBytes;
     event.picturesBytes = m_picturesBytes;
     event.leftOut = m_leftOut;

@@ -1,6 +1,7 @@
-// Reads and inspects a job's pictures ahead of the writer, on a pool of threads.
+// Reads and proves a job's pictures ahead of the writer, on a pool of threads.
 #include "InspectionPool.h"
 
+#include "JpegDecoder.h"
 #include "MemoryBudget.h"
 #include "PictureFile.h"
 #include "VerdictProblem.h"
@@ -20,7 +21,7 @@ int ReadAheadOf(int nThreads)
 }  // namespace
 
 struct CInspectionPool::Slot {
-    enum class State { Waiting, Reading, Inspecting, Ready };
+    enum class State { Waiting, Reading, Proving, Ready };
     State state = State::Waiting;
     InspectedPicture picture;
     unsigned long long held = 0;  // what this picture has reserved of the budget
@@ -76,7 +77,7 @@ CInspectionPool::~CInspectionPool()
         CloseHandle(thread);
     }
     DeleteCriticalSection(&m_lock);
-    // No inspection comes soon after a run.
+    // No JPEG inspection comes soon after a run.
     ReleaseKeptDecoderMemory();
 }
 
@@ -85,11 +86,11 @@ const InspectedPicture* CInspectionPool::Take(int index, const std::atomic<bool>
     Lock lock(this);
     Slot& slot = m_slots[static_cast<size_t>(index)];
     if (m_threads.empty()) {
-        // No pool: each picture is read and inspected at its turn, stopped by the run's own flag.
+        // No pool: each picture is read and proved at its turn, stopped by the run's own flag.
         while (m_nextToRead <= index && !stop) {
             const int next = m_nextToRead++;
             Prepare(lock, next, stop);
-            Inspect(lock, next, stop);
+            Prove(lock, next, stop);
         }
     }
     while (slot.state != Slot::State::Ready) {
@@ -112,6 +113,7 @@ void CInspectionPool::Release(int index)
     // The block stays in the budget, as idle memory for a later picture.
     Give(slot, slot.held - block.capacity);
     slot.held = 0;
+    slot.picture.proven = ProvenPicture();
     m_inFlight -= m_idleBlocks.Keep(std::move(block));
     WakeAllConditionVariable(&m_changed);
 }
@@ -136,7 +138,7 @@ void CInspectionPool::Work()
         Prepare(lock, index, m_quit);
         m_readTurnTaken = false;
         WakeAllConditionVariable(&m_changed);
-        Inspect(lock, index, m_quit);
+        Prove(lock, index, m_quit);
     }
 }
 
@@ -152,7 +154,7 @@ bool CInspectionPool::NextToRead(int* index) const
 }
 
 // Called with the lock held and the read turn taken: takes a block for the file's bytes, reads them,
-// then reserves the decoder's memory for them.
+// then reserves the memory their proof holds.
 void CInspectionPool::Prepare(Lock& lock, int index, const std::atomic<bool>& stop)
 {
     Slot& slot = m_slots[static_cast<size_t>(index)];
@@ -162,16 +164,16 @@ void CInspectionPool::Prepare(Lock& lock, int index, const std::atomic<bool>& st
     lock.Unlocked([&] { picture.problem = file.Open(m_paths[static_cast<size_t>(index)], stop); });
     if (picture.problem != ConvertProblem::None || !TakeBlock(lock, slot, file.Size(), stop))
         return;
-    unsigned long long decoderMemory = 0;
+    unsigned long long provingMemory = 0;
     lock.Unlocked([&] {
         picture.problem = file.ReadAll(picture.block.bytes.get(), stop);
         if (picture.problem != ConvertProblem::None)
             return;
         picture.size = file.Size();
-        decoderMemory = InspectionMemoryOf(picture.Bytes(), picture.size);
+        provingMemory = ProvingMemoryOf(picture.Bytes(), picture.size);
     });
     if (picture.problem == ConvertProblem::None)
-        Reserve(lock, slot, decoderMemory, stop);
+        Reserve(lock, slot, provingMemory, stop);
 }
 
 // An idle block that fits, already counted; or a fresh one, reserved first. False when stopped or
@@ -196,22 +198,35 @@ bool CInspectionPool::TakeBlock(Lock& lock, Slot& slot, size_t size, const std::
     return true;
 }
 
-// Called with the lock held, after Prepare: inspects the bytes read and gives the decoder's memory
-// back afterwards.
-void CInspectionPool::Inspect(Lock& lock, int index, const std::atomic<bool>& stop)
+// Called with the lock held, after Prepare: proves the bytes read. What the proof keeps for the page
+// (its buffers) stays reserved until the picture is released; the rest of what was reserved for it
+// goes back now.
+void CInspectionPool::Prove(Lock& lock, int index, const std::atomic<bool>& stop)
 {
     Slot& slot = m_slots[static_cast<size_t>(index)];
     InspectedPicture& picture = slot.picture;
     if (picture.problem == ConvertProblem::None && !stop) {
-        slot.state = Slot::State::Inspecting;
-        const unsigned long long decoderMemory = slot.held - picture.block.capacity;
+        slot.state = Slot::State::Proving;
+        const unsigned long long reserved = slot.held - picture.block.capacity;
         lock.Unlocked([&] {
-            JpegFacts facts = {};
-            const JpegVerdict verdict = InspectJpeg(picture.Bytes(), picture.size, &stop, &facts);
+            const PictureVerdict verdict = ProvePicture(picture.Bytes(), picture.size, &stop, &picture.proven);
             picture.problem = ProblemOfVerdict(verdict);
-            picture.facts = facts;
+            if (picture.problem != ConvertProblem::None) {
+                const PictureKind kind = picture.proven.kind;
+                picture.proven = ProvenPicture();
+                picture.proven.kind = kind;
+            }
         });
-        Give(slot, decoderMemory);
+        const unsigned long long kept = picture.proven.heldBytes;
+        if (kept <= reserved) {
+            Give(slot, reserved - kept);
+        } else {
+            // More than the headers foretold: counted all the same, so that later pictures wait for it.
+            m_inFlight += kept - reserved;
+            slot.held += kept - reserved;
+            if (m_inFlight > m_peakInFlight)
+                m_peakInFlight = m_inFlight;
+        }
     }
     slot.state = Slot::State::Ready;
     WakeAllConditionVariable(&m_changed);
@@ -229,7 +244,7 @@ bool CInspectionPool::Reserve(Lock& lock, Slot& slot, unsigned long long amount,
             return false;
         lock.Wait(kStopPollMilliseconds);
     }
-    // The decoder's buffers kept idle between pictures count too: when they would pass the budget
+    // The JPEG decoder's buffers kept idle between pictures count too: when they would pass the budget
     // beside what is reserved, they go.
     if (m_inFlight + amount + KeptDecoderMemory() > m_budget)
         ReleaseKeptDecoderMemory();

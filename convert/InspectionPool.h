@@ -1,8 +1,8 @@
-// Reads and inspects a job's pictures ahead of the writer, on a pool of threads, under the memory
+// Reads and proves a job's pictures ahead of the writer, on a pool of threads, under the memory
 // budget.
 #pragma once
 #include "ConvertEvents.h"
-#include "JpegDecoder.h"
+#include "Picture.h"
 #include "PictureBlocks.h"
 
 #include <windows.h>
@@ -14,15 +14,17 @@
 
 struct InspectedPicture {
     ConvertProblem problem = ConvertProblem::None;
-    JpegFacts facts = {};
-    PictureBlock block;  // the file as read, in its first size bytes: what was inspected, and what is copied
+    // Its kind whatever the problem, and its pages when there is none: they point into block and
+    // into the proof's own buffers, kept until the picture is released.
+    ProvenPicture proven;
+    PictureBlock block;  // the file as read, in its first size bytes: what was proved, and what is copied
     size_t size = 0;
 
     const unsigned char* Bytes() const { return block.bytes.get(); }
 };
 
-// Pictures are read one at a time, in list order, each reserving its bytes and then the decoder's
-// memory before the next is read; they are inspected side by side. Reservations in list order mean
+// Pictures are read one at a time, in list order, each reserving its bytes and then the memory its
+// proof holds before the next is read; they are proved side by side. Reservations in list order mean
 // that a picture waiting for memory waits only on pictures before it, which the writer takes and
 // gives back, so the pool cannot block itself. The blocks the files are read into come back to the
 // pool once written, still counted in the budget, for the next pictures.
@@ -35,10 +37,10 @@ public:
     CInspectionPool(const CInspectionPool&) = delete;
     CInspectionPool& operator=(const CInspectionPool&) = delete;
 
-    // Picture index, read and inspected, once its turn has come: pictures are taken in list order.
+    // Picture index, read and proved, once its turn has come: pictures are taken in list order.
     // Null when stop was set first. Valid until Release(index).
     const InspectedPicture* Take(int index, const std::atomic<bool>& stop);
-    // The writer is done with the picture: its memory goes back to the budget.
+    // The writer is done with the picture: its memory goes back to the budget, its proof's buffers freed.
     void Release(int index);
 
     // The most the pool held at once, for the tests and the benchmark.
@@ -51,7 +53,7 @@ private:
     void Work();
     bool NextToRead(int* index) const;
     void Prepare(Lock& lock, int index, const std::atomic<bool>& stop);
-    void Inspect(Lock& lock, int index, const std::atomic<bool>& stop);
+    void Prove(Lock& lock, int index, const std::atomic<bool>& stop);
     bool TakeBlock(Lock& lock, Slot& slot, size_t size, const std::atomic<bool>& stop);
     bool Reserve(Lock& lock, Slot& slot, unsigned long long amount, const std::atomic<bool>& stop);
     void Give(Slot& slot, unsigned long long amount);

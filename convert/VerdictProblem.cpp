@@ -1,28 +1,26 @@
-// What an inspection's verdict means to the user.
+// What a proof's verdict means to the user.
 #include "VerdictProblem.h"
 
-ConvertProblem ProblemOfVerdict(JpegVerdict verdict)
+ConvertProblem ProblemOfVerdict(PictureVerdict verdict)
 {
     switch (verdict) {
-    case JpegVerdict::Decoded:
+    case PictureVerdict::Proven:
         return ConvertProblem::None;
-    case JpegVerdict::CannotOpen:
-        return ConvertProblem::CannotRead;
-    case JpegVerdict::NotJpeg:
-        return ConvertProblem::NotJpeg;
-    case JpegVerdict::NoPictureData:
+    case PictureVerdict::NotAPicture:
+        return ConvertProblem::NotAPicture;
+    case PictureVerdict::NoPictureData:
         return ConvertProblem::NoPictureData;
-    case JpegVerdict::Incomplete:
-    case JpegVerdict::Damaged:
+    case PictureVerdict::Incomplete:
+    case PictureVerdict::Damaged:
         return ConvertProblem::Damaged;
-    case JpegVerdict::NotCarriable:
+    case PictureVerdict::NotCarriable:
         return ConvertProblem::NotCarriable;
-    case JpegVerdict::TooLarge:
+    case PictureVerdict::TooLarge:
         return ConvertProblem::TooLarge;
-    case JpegVerdict::OutOfMemory:
+    case PictureVerdict::OutOfMemory:
         return ConvertProblem::NotEnoughMemory;
-    case JpegVerdict::Stopped:
-        // Only a run that is ending stops an inspection: its verdict reaches no page.
+    case PictureVerdict::Stopped:
+        // Only a run that is ending stops a proof: its verdict reaches no page.
         break;
     }
     return ConvertProblem::Damaged;

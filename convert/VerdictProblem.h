@@ -1,7 +1,7 @@
-// What an inspection's verdict means to the user.
+// What a proof's verdict means to the user.
 #pragma once
 #include "ConvertEvents.h"
-#include "JpegDecoder.h"
+#include "Picture.h"
 
 // None for a picture that may become a page.
-ConvertProblem ProblemOfVerdict(JpegVerdict verdict);
+ConvertProblem ProblemOfVerdict(PictureVerdict verdict);

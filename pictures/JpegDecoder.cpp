@@ -3,11 +3,8 @@
 
 #include "JpegMemory.h"
 #include "JpegWarnings.h"
-#include "SystemPath.h"
 
 #include <jerror.h>
-
-#include <io.h>
 
 #include <algorithm>
 #include <climits>
@@ -167,15 +164,25 @@ void ReadHeader(Decoder* d, const unsigned char* data, size_t size, JpegDecodeMo
     jpeg_read_header(&d->cinfo, TRUE);
 }
 
+// The smallest of 1/8, 1/4, 1/2 and 1 whose longer side still reaches longestSide.
+unsigned PreviewScale(const jpeg_decompress_struct& cinfo, unsigned longestSide)
+{
+    const unsigned longer = std::max(cinfo.image_width, cinfo.image_height);
+    unsigned denominator = 8;
+    while (denominator > 1 && (longer + denominator - 1) / denominator < longestSide)
+        denominator /= 2;
+    return denominator;
+}
+
 // Called after the header is read, which resets these parameters to their defaults.
-void ChooseOutput(jpeg_decompress_struct* cinfo, JpegDecodeMode mode)
+void ChooseOutput(jpeg_decompress_struct* cinfo, JpegDecodeMode mode, const JpegPreview* preview)
 {
     if (mode == JpegDecodeMode::PlainFullSize)
         return;
     // At one eighth the inverse transform keeps only each block's DC term; colour conversion and
     // upsampling shrink with it. Entropy decoding, where the damage shows, is unchanged.
     cinfo->scale_num = 1;
-    cinfo->scale_denom = 8;
+    cinfo->scale_denom = preview ? PreviewScale(*cinfo, preview->longestSide) : 8;
     cinfo->dct_method = JDCT_IFAST;
     cinfo->do_fancy_upsampling = FALSE;
 }
@@ -197,7 +204,8 @@ JpegVerdict SkipToLastRow(Decoder* d)
 }
 
 // Runs the whole decode; see ReadHeader for what may be left by longjmp.
-JpegVerdict DecodeStream(Decoder* d, const unsigned char* data, size_t size, JpegDecodeMode mode, JpegFacts* facts)
+JpegVerdict DecodeStream(Decoder* d, const unsigned char* data, size_t size, JpegDecodeMode mode, JpegFacts* facts,
+                         JpegPreview* preview)
 {
     if (__builtin_setjmp(d->errors.jumpBuffer))
         return d->errors.refusal;
@@ -219,13 +227,27 @@ JpegVerdict DecodeStream(Decoder* d, const unsigned char* data, size_t size, Jpe
     facts->xDensity = jfif ? cinfo->X_density : 0;
     facts->yDensity = jfif ? cinfo->Y_density : 0;
 
-    ChooseOutput(cinfo, mode);
+    ChooseOutput(cinfo, mode, preview);
     StartMonitor(cinfo, &d->monitor, mode);
     jpeg_start_decompress(cinfo);
+    if (preview) {
+        // The rows go straight into the preview, which lives outside this frame: a longjmp leaves
+        // nothing behind.
+        const size_t stride = static_cast<size_t>(cinfo->output_width) * cinfo->output_components;
+        preview->pixels.resize(stride * cinfo->output_height);
+        preview->width = cinfo->output_width;
+        preview->height = cinfo->output_height;
+        preview->components = cinfo->output_components;
+        preview->invertedCmyk = cinfo->output_components == 4 && cinfo->saw_Adobe_marker;
+        while (cinfo->output_scanline < cinfo->output_height) {
+            JSAMPROW at = preview->pixels.data() + stride * cinfo->output_scanline;
+            jpeg_read_scanlines(cinfo, &at, 1);
+        }
+    }
     // The row lives in libjpeg's image pool, so a longjmp cannot leak it.
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                   cinfo->output_width * cinfo->output_components, 1);
-    if (mode == JpegDecodeMode::Inspect && SkipToLastRow(d) == JpegVerdict::Stopped)
+    if (mode == JpegDecodeMode::Inspect && !preview && SkipToLastRow(d) == JpegVerdict::Stopped)
         return JpegVerdict::Stopped;
     while (cinfo->output_scanline < cinfo->output_height)
         jpeg_read_scanlines(cinfo, row, 1);
@@ -241,7 +263,7 @@ JpegVerdict DecodeStream(Decoder* d, const unsigned char* data, size_t size, Jpe
 }  // namespace
 
 JpegVerdict DecodeJpeg(const unsigned char* data, size_t size, JpegDecodeMode mode, const std::atomic<bool>* stop,
-                       JpegFacts* facts)
+                       JpegFacts* facts, JpegPreview* preview)
 {
     if (!StartsAsJpeg(data, size))
         return JpegVerdict::NotJpeg;
@@ -249,10 +271,12 @@ JpegVerdict DecodeJpeg(const unsigned char* data, size_t size, JpegDecodeMode mo
         return JpegVerdict::TooLarge;
     Decoder decoder(stop);
     JpegFacts found = {};
-    const JpegVerdict verdict = DecodeStream(&decoder, data, size, mode, &found);
+    const JpegVerdict verdict = DecodeStream(&decoder, data, size, mode, &found, preview);
     if (verdict == JpegVerdict::Decoded) {
         found.decoderBytes = decoder.memory.peak;
         *facts = found;
+    } else if (preview) {
+        *preview = JpegPreview{preview->longestSide};
     }
     return verdict;
 }
@@ -296,32 +320,12 @@ unsigned long long MemoryFromHeader(Decoder* d, const unsigned char* data, size_
     return need <= static_cast<unsigned long long>(kMaxDecoderMemory) ? need : kDecoderOverhead;
 }
 
-// A whole file in memory, or null with the reason.
-std::unique_ptr<unsigned char[]> ReadWholeFile(const char* path, size_t* size, JpegVerdict* failure)
-{
-    *failure = JpegVerdict::CannotOpen;
-    FILE* file = OpenFileStream(path, L"rb");
-    if (!file)
-        return nullptr;
-    std::unique_ptr<unsigned char[]> bytes;
-    const long long length = _filelengthi64(_fileno(file));
-    if (length >= 0 && static_cast<unsigned long long>(length) <= SIZE_MAX) {
-        *size = static_cast<size_t>(length);
-        bytes.reset(new (std::nothrow) unsigned char[*size + 1]);
-        if (!bytes)
-            *failure = JpegVerdict::OutOfMemory;
-        else if (fread(bytes.get(), 1, *size, file) != *size)
-            bytes.reset();
-    }
-    fclose(file);
-    return bytes;
-}
-
 }  // namespace
 
-JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts)
+JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts,
+                        JpegPreview* preview)
 {
-    return DecodeJpeg(data, size, JpegDecodeMode::Inspect, stop, facts);
+    return DecodeJpeg(data, size, JpegDecodeMode::Inspect, stop, facts, preview);
 }
 
 unsigned long long InspectionMemoryOf(const unsigned char* data, size_t size)
@@ -330,15 +334,4 @@ unsigned long long InspectionMemoryOf(const unsigned char* data, size_t size)
         return 0;
     Decoder decoder(nullptr);
     return MemoryFromHeader(&decoder, data, size);
-}
-
-bool DecodeJpegFile(const char* path, JpegDecodeMode mode, JpegFacts* facts, JpegVerdict* verdict)
-{
-    size_t size = 0;
-    JpegVerdict result = JpegVerdict::CannotOpen;
-    if (std::unique_ptr<unsigned char[]> bytes = ReadWholeFile(path, &size, &result))
-        result = DecodeJpeg(bytes.get(), size, mode, nullptr, facts);
-    if (verdict)
-        *verdict = result;
-    return result == JpegVerdict::Decoded;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <vector>
 
 struct JpegFacts {
     unsigned width;        // from the frame header, at full scale
@@ -19,7 +20,6 @@ struct JpegFacts {
 // Why a picture loaded or not; one value for each reason a user must be told.
 enum class JpegVerdict {
     Decoded,
-    CannotOpen,     // DecodeJpegFile only: the file could not be opened or read
     NotJpeg,        // the data does not start as a JPEG does: another format, text, an empty file
     NoPictureData,  // a JPEG header that ends before any picture data
     Incomplete,     // the picture data ends early: the page would be grey or blank where it is missing
@@ -63,12 +63,26 @@ void ReleaseKeptDecoderMemory();
 // What is kept now.
 unsigned long long KeptDecoderMemory();
 
+// The picture made smaller by the inspection's own decode, for a thumbnail: the rows it would pass
+// over are kept instead, at the smallest of one eighth, a quarter, a half or the whole size whose
+// longer side still reaches longestSide.
+struct JpegPreview {
+    unsigned longestSide = 0;  // asked for
+    unsigned width = 0;        // what came
+    unsigned height = 0;
+    int components = 0;        // 1 grey, 3 RGB, 4 CMYK
+    bool invertedCmyk = false; // four components stored as Adobe's encoders store them (no ink at 255)
+    std::vector<unsigned char> pixels;  // rows top first, width * components bytes each
+};
+
 // Inspects a picture from its bytes in memory (the file's only read): Decoded when it is an 8-bit
 // Huffman-coded JPEG (baseline or progressive) of one, three or four components, within the bounds
 // above, whose every scan decodes whole. stop, when given, is looked at often enough that a set
 // flag ends the inspection within 0.1 s with JpegVerdict::Stopped. facts is filled only on
-// success. Any number of threads may inspect at once.
-JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts);
+// success. Any number of threads may inspect at once. preview, when given, is filled on success,
+// at the cost of the rows' colour work (about a fifth more).
+JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts,
+                        JpegPreview* preview = nullptr);
 
 // The most an inspection of these bytes can hold (the decoder's memory, worked out from the
 // header), for the engine's memory budget; 0 when no header can be read. Never more than
@@ -85,10 +99,6 @@ enum class JpegDecodeMode {
     PlainFullSize,
 };
 
-// The decode behind both InspectJpeg (the Inspect mode) and DecodeJpegFile.
+// The decode behind InspectJpeg (the Inspect mode), and the yardstick's.
 JpegVerdict DecodeJpeg(const unsigned char* data, size_t size, JpegDecodeMode mode, const std::atomic<bool>* stop,
-                       JpegFacts* facts);
-
-// Reads a file whole (any name, through SystemPath.h) and decodes it as above. facts is filled
-// only on success; verdict, when given, always.
-bool DecodeJpegFile(const char* path, JpegDecodeMode mode, JpegFacts* facts, JpegVerdict* verdict = nullptr);
+                       JpegFacts* facts, JpegPreview* preview = nullptr);

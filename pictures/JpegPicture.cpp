@@ -25,7 +25,6 @@ PictureVerdict VerdictOf(JpegVerdict verdict)
     case JpegVerdict::TooLarge: return PictureVerdict::TooLarge;
     case JpegVerdict::OutOfMemory: return PictureVerdict::OutOfMemory;
     case JpegVerdict::Stopped: return PictureVerdict::Stopped;
-    case JpegVerdict::CannotOpen:  // only for a file read by name, which this is not
     case JpegVerdict::Damaged: break;
     }
     return PictureVerdict::Damaged;
@@ -98,10 +97,16 @@ void ReadJpegResolution(const JpegFacts& facts, const unsigned char* data, size_
 
 PictureVerdict ProveJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out)
 {
+    return ProveJpegKeepingRows(data, size, stop, out, nullptr);
+}
+
+PictureVerdict ProveJpegKeepingRows(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
+                                    ProvenPicture* out, JpegPreview* preview)
+{
     *out = ProvenPicture();
     out->kind = PictureKind::Jpeg;
     JpegFacts facts = {};
-    const PictureVerdict verdict = VerdictOf(InspectJpeg(data, size, stop, &facts));
+    const PictureVerdict verdict = VerdictOf(InspectJpeg(data, size, stop, &facts, preview));
     if (verdict != PictureVerdict::Proven)
         return verdict;
     try {

@@ -7,6 +7,10 @@
 #include <cstddef>
 
 PictureVerdict ProveJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out);
+// The same, keeping the inspection's reduced rows in preview (for a thumbnail), when given.
+struct JpegPreview;
+PictureVerdict ProveJpegKeepingRows(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
+                                    ProvenPicture* out, JpegPreview* preview);
 
 // The resolution the file records: a JFIF marker's density in inches or centimetres, else Exif's;
 // xDpi and yDpi are left as they are when it records none.

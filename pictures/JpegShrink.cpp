@@ -99,7 +99,7 @@ void Average(const unsigned char* in, size_t stride, const std::vector<Coverage>
             float sum = 0;
             for (size_t k = 0; k < c.weights.size(); ++k)
                 sum += c.weights[k] * in[(static_cast<size_t>(c.first) + k) * stride + static_cast<size_t>(channel)];
-            out[i * outStride + static_cast<size_t>(channel)] = static_cast<unsigned char>(std::lround(std::min(sum, 255.0f)));
+            out[i * outStride + static_cast<size_t>(channel)] = static_cast<unsigned char>(std::min(sum + 0.5f, 255.0f));
         }
     }
 }
@@ -124,6 +124,7 @@ void StoredPixel(int orientation, int x, int y, int width, int height, int* stor
 struct Buffers {
     std::vector<Coverage> across, down;
     std::vector<unsigned char> row, narrowed, stored, shownRow;
+    std::vector<float> sums;
 };
 
 // The whole work; only this function is left by longjmp, and it owns nothing with a destructor.
@@ -151,6 +152,9 @@ ShrinkResult Shrink(Codecs* c, const unsigned char* data, size_t size, int orien
         ++eighths;
     d.scale_num = static_cast<unsigned>(eighths);
     d.scale_denom = 8;
+    // The average and the new encoding smooth what the faster transform and plain upsampling leave.
+    d.dct_method = JDCT_IFAST;
+    d.do_fancy_upsampling = FALSE;
     jpeg_start_decompress(&d);
     const int decodedWidth = static_cast<int>(d.output_width), decodedHeight = static_cast<int>(d.output_height);
 
@@ -170,13 +174,25 @@ ShrinkResult Shrink(Codecs* c, const unsigned char* data, size_t size, int orien
                 b->narrowed.data() + y * acrossWidth * channels, static_cast<size_t>(channels));
     }
     jpeg_finish_decompress(&d);
+    // Down, a whole row at a time: each output row a weighted sum of the narrowed rows it covers.
     b->down = CoverageOf(decodedHeight, std::min(newHeight, decodedHeight));
     const int downHeight = static_cast<int>(b->down.size());
-    b->stored.resize(static_cast<size_t>(acrossWidth) * downHeight * channels);
     const size_t rowSamples = static_cast<size_t>(acrossWidth) * channels;
-    for (int x = 0; x < acrossWidth; ++x)
-        Average(b->narrowed.data() + static_cast<size_t>(x) * channels, rowSamples, b->down, channels,
-                b->stored.data() + static_cast<size_t>(x) * channels, rowSamples);
+    b->stored.resize(rowSamples * downHeight);
+    b->sums.resize(rowSamples);
+    for (int y = 0; y < downHeight; ++y) {
+        const Coverage& c = b->down[static_cast<size_t>(y)];
+        std::fill(b->sums.begin(), b->sums.end(), 0.0f);
+        for (size_t k = 0; k < c.weights.size(); ++k) {
+            const unsigned char* from = b->narrowed.data() + (static_cast<size_t>(c.first) + k) * rowSamples;
+            const float weight = c.weights[k];
+            for (size_t i = 0; i < rowSamples; ++i)
+                b->sums[i] += weight * from[i];
+        }
+        unsigned char* to = b->stored.data() + static_cast<size_t>(y) * rowSamples;
+        for (size_t i = 0; i < rowSamples; ++i)
+            to[i] = static_cast<unsigned char>(std::min(b->sums[i] + 0.5f, 255.0f));
+    }
     b->narrowed.clear();
     b->narrowed.shrink_to_fit();
 

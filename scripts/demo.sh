@@ -9,12 +9,19 @@ source "$root/tests/gui/driver.sh"
 qb_begin
 
 pictures=$QB_OUT/pictures
-mapfile -t names < <(qb_make_pictures "$pictures" 5)
+# Photo-like pictures, landscape and portrait, as the benchmark makes them.
+"$root/bench/make_batch.sh" "$pictures" 8 640 480 >/dev/null 2>&1
+names=()
+for path in "$pictures"/photo-*.jpg; do names+=("${path##*/}"); done
 output=$QB_OUT/samples.pdf
 
 qb_start
 qb_add_files "$pictures" "${names[@]}"
 qb_choose_output "$output"
+# The Pictures view, once every thumbnail is in (docs/main-window.png is this shot).
+xdotool key ctrl+shift+2
+qb_wait_looked 60
+sleep 1
 window_shot=$QB_OUT/main-window.png
 qb_shot_window "$window_shot"
 qb_click_control "$IDC_CONVERT"

@@ -77,6 +77,9 @@ with_orientation 6 panorama.jpg panorama-exif-6.jpg
 convert colour.ppm png-named.jpg.png && mv png-named.jpg.png png-named.jpg
 convert colour.ppm bmp-named.jpg.bmp && mv bmp-named.jpg.bmp bmp-named.jpg
 printf 'This is not a picture.\n' > text-named.jpg
+# Other kinds, under their own names: a TIFF of three pages of different sizes, a BMP.
+convert -size 30x20 xc:green -size 25x15 xc:yellow -size 10x40 xc:purple -compress LZW three-pages.tif
+convert -size 17x9 xc:orange BMP3:orange.bmp
 : > empty.jpg
 # Plain colours for the PDF writer's pages.
 convert -size 40x30 xc:red -quality 90 red.jpg

@@ -61,20 +61,25 @@ std::vector<std::string> LongJobRows(int slowRow)
     return rows;
 }
 
+Face PressAndLook(CMainDlg& dialog)
+{
+    Face face{};
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CONVERT, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_CONVERT)->m_hWnd));
+    CString label;
+    dialog.GetDlgItemText(IDC_CONVERT, label);
+    face.label = static_cast<LPCTSTR>(label);
+    face.buttonsEnabled = true;
+    for (int id : kCommandButtons)
+        face.buttonsEnabled = face.buttonsEnabled && dialog.GetDlgItem(id)->IsWindowEnabled();
+    face.busy = dialog.m_runState != RunState::Idle;
+    return face;
+}
+
 Face PressConvertAndLook(DialogThread& ui)
 {
     Face face{};
-    ui.Run([&](CMainDlg& dialog) {
-        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CONVERT, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_CONVERT)->m_hWnd));
-        CString label;
-        dialog.GetDlgItemText(IDC_CONVERT, label);
-        face.label = static_cast<LPCTSTR>(label);
-        face.buttonsEnabled = true;
-        for (int id : kCommandButtons)
-            face.buttonsEnabled = face.buttonsEnabled && dialog.GetDlgItem(id)->IsWindowEnabled();
-        face.busy = dialog.m_runState != RunState::Idle;
-    });
+    ui.Run([&](CMainDlg& dialog) { face = PressAndLook(dialog); });
     return face;
 }
 
@@ -222,15 +227,22 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
     std::string dropped = FixturePath("blue.jpg");
     ui.Run([&](CMainDlg& dialog) { dialog.AddPictures({dropped}); });
     // A stop before the first page would rightly leave no PDF: wait for it.
-    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Page 1 of 300", 0) == 0; }))
+    ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS).rfind("Picture 1 of 300", 0) == 0; }))
         << ui.Text(IDC_STATUS);
 
-    // Until the run has ended, the button says it is stopping and takes no press.
-    Face stopping = PressConvertAndLook(ui);
+    // Until the run has ended, the button says it is stopping and takes no press. Both presses in
+    // one turn of the dialog's thread: the run's end, which may come within a tenth of a second,
+    // cannot come between them.
+    Face stopping{}, stillStopping{};
+    bool convertEnabled = true;
+    ui.Run([&](CMainDlg& dialog) {
+        stopping = PressAndLook(dialog);
+        convertEnabled = dialog.GetDlgItem(IDC_CONVERT)->IsWindowEnabled();
+        stillStopping = PressAndLook(dialog);  // a press sent anyway: still stopping, no new job
+    });
     EXPECT_EQ(stopping.label, "Stopping...");
     EXPECT_FALSE(stopping.buttonsEnabled);
-    EXPECT_FALSE(IsWindowEnabled(ui.Item(IDC_CONVERT)));
-    Face stillStopping = PressConvertAndLook(ui);  // a press sent anyway: still stopping, no new job
+    EXPECT_FALSE(convertEnabled);
     EXPECT_EQ(stillStopping.label, "Stopping...");
     EXPECT_FALSE(stillStopping.buttonsEnabled);
 
@@ -250,8 +262,12 @@ TEST(Convert, AFailedJobKeepsTheListAndNamesThePicture)
     TempDir dir;
     std::string output = dir.Path("failed.pdf");
     DialogThread ui;
-    std::string bad = FixturePath("text-named.jpg");
+    // Whole when the window looked at it, damaged before Convert: the run's own check refuses it.
+    std::string bad = dir.Path("turns-bad.jpg");
+    WriteFileBytes(bad, ReadFileBytes(FixturePath("red.jpg")));
     ui.AddRows({FixturePath("red.jpg"), bad, FixturePath("blue.jpg")});
+    ASSERT_TRUE(ui.WaitUntilLooked());
+    WriteFileBytes(bad, "This is not a picture.\n");
     SetOutputPath(ui, output);
 
     ui.Click(IDC_CONVERT);
@@ -283,7 +299,11 @@ TEST(Convert, YesDeletesNothingAndAJobThatFailsOnItsFirstPictureKeepsTheOldFile)
     std::string output = dir.Path("album.pdf");
     WriteFileBytes(output, "the user's old file");
     DialogThread ui;
-    ui.AddRows({FixturePath("text-named.jpg"), FixturePath("red.jpg")});
+    std::string bad = dir.Path("turns-bad.jpg");
+    WriteFileBytes(bad, ReadFileBytes(FixturePath("red.jpg")));
+    ui.AddRows({bad, FixturePath("red.jpg")});
+    ASSERT_TRUE(ui.WaitUntilLooked());
+    WriteFileBytes(bad, "This is not a picture.\n");
     SetOutputPath(ui, output);
 
     ui.Click(IDC_CONVERT);
@@ -444,7 +464,7 @@ TEST(Convert, ClosingWhileAPictureHoldsTheRunEndsItThereWithThePagesWritten)
             ui.AddRows({FixturePath("red.jpg"), holding, FixturePath("blue.jpg")});
             SetOutputPath(ui, output);
             ui.Click(IDC_CONVERT);
-            ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Page 1 of 3: red.jpg"; }))
+            ASSERT_TRUE(WaitUntil([&] { return ui.Text(IDC_STATUS) == "Picture 1 of 3: red.jpg"; }))
                 << ui.Text(IDC_STATUS);
             ui.CloseAndWait();
             EXPECT_TRUE(ui.Ended());
@@ -498,6 +518,79 @@ TEST(SaveToPdf, ProposesANameThenTheLastNameAndShowsTheChosenPath)
     ASSERT_TRUE(ui.WaitUntilNoPopup());
     ui.Sync();
     EXPECT_EQ(ui.Text(IDC_OUTPUT_PATH), chosen);
+}
+
+// Every text a box shows (a task dialog's instruction and content are statics of their own).
+std::string AllTexts(HWND box)
+{
+    std::string texts;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char text[2048] = {};
+        GetWindowTextA(child, text, sizeof text);
+        texts += std::string(text) + "\n";
+    }
+    return texts;
+}
+
+TEST(Convert, MarkedRowsAreNamedBeforeAnyWorkAndConvertTheOthersLeavesThemOut)
+{
+    TempDir dir;
+    std::string output = dir.Path("others.pdf");
+    DialogThread ui;
+    ui.AddRows({FixturePath("red.jpg"), FixturePath("text-named.jpg"), FixturePath("blue.jpg"), FixturePath("empty.jpg")});
+    ASSERT_TRUE(ui.WaitUntilLooked());
+    SetOutputPath(ui, output);
+
+    // Cancel: nothing runs and nothing is written.
+    ui.Click(IDC_CONVERT);
+    HWND box = ui.WaitForPopup();
+    ASSERT_NE(box, nullptr);
+    const std::string texts = AllTexts(box);
+    EXPECT_NE(texts.find("2 pictures cannot be converted"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("text-named.jpg: Not a picture"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("empty.jpg: Not a picture"), std::string::npos) << texts;
+    // The default button is the one that converts the others.
+    HWND others = FindWindowExA(box, nullptr, nullptr, "Convert the Others");
+    ASSERT_NE(others, nullptr) << texts;
+    EXPECT_EQ(GetWindowLongPtrA(others, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    PressButton(box, IDCANCEL);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ui.Sync();
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
+    EXPECT_FALSE(FileExists(output));
+
+    // Convert the Others: the two pages, in order; the marked rows stay in the list.
+    ui.Click(IDC_CONVERT);
+    box = ui.WaitForPopup();
+    ASSERT_NE(box, nullptr);
+    PressButton(box, GetDlgCtrlID(FindWindowExA(box, nullptr, nullptr, "Convert the Others")));
+    ASSERT_TRUE(WaitUntil([&] { return ui.Popups().size() == 1 && ui.Popups()[0] != box; }));
+    PressButton(ui.Popups()[0], IDNO);  // the success box's offer to open the PDF
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ASSERT_TRUE(WaitUntilIdle(ui));
+    EXPECT_EQ(PageSizes(output), (std::vector<std::string>{"40x30", "20x10"}));
+    EXPECT_EQ(ui.RowCount(), 4);
+    EXPECT_EQ(QpdfFaults(output), "");
+}
+
+TEST(Convert, WhenEveryRowIsMarkedABoxSaysSoAndNothingRuns)
+{
+    TempDir dir;
+    std::string output = dir.Path("none.pdf");
+    DialogThread ui;
+    ui.AddRows({FixturePath("text-named.jpg")});
+    ASSERT_TRUE(ui.WaitUntilLooked());
+    SetOutputPath(ui, output);
+    ui.Click(IDC_CONVERT);
+    HWND box = ui.WaitForPopup();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(BoxText(box).rfind("None of the pictures can be converted:\ntext-named.jpg: Not a picture", 0), 0u)
+        << BoxText(box);
+    PressButton(box, IDOK);
+    ASSERT_TRUE(ui.WaitUntilNoPopup());
+    ui.Sync();
+    EXPECT_EQ(ui.Text(IDC_CONVERT), "&Convert");
+    EXPECT_FALSE(FileExists(output));
 }
 
 }  // namespace

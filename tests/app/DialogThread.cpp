@@ -161,6 +161,18 @@ void DialogThread::AddRows(const std::vector<std::string>& paths)
     Run([&](CMainDlg& dialog) { dialog.AddPictures(paths); });
 }
 
+bool DialogThread::WaitUntilLooked() const
+{
+    return WaitUntil([&] {
+        bool looked = true;
+        Run([&](CMainDlg& dialog) {
+            for (int row = 0; row < dialog.m_pictures.Count(); ++row)
+                looked = looked && dialog.m_pictures.Info(row).check != PictureCheck::Waiting;
+        });
+        return looked;
+    });
+}
+
 std::vector<HWND> DialogThread::Popups() const
 {
     return PopupsOf(m_threadId, m_hDialog);

@@ -54,6 +54,9 @@ public:
     std::vector<std::string> Rows() const;
     // Rows as the list makes them for files, whether or not the files are there.
     void AddRows(const std::vector<std::string>& paths);
+    // Waits until every row has had its early look (its verdict shown); false when that took
+    // longer than about 20 s.
+    bool WaitUntilLooked() const;
 
     // The dialog-class windows of the dialog's thread other than the main dialog, showing now.
     std::vector<HWND> Popups() const;

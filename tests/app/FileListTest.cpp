@@ -53,7 +53,7 @@ TEST(FileList, NameTestLooksAtTheTextFromTheLastDot)
 
 // A drop as the shell makes it: a DROPFILES header, then the names in UTF-16, each ended by a zero,
 // and one more zero.
-HDROP MakeDrop(const std::vector<std::wstring>& names)
+HDROP MakeDrop(const std::vector<std::wstring>& names, POINT at = {0, 0})
 {
     size_t bytes = sizeof(DROPFILES) + sizeof(wchar_t);
     for (const std::wstring& name : names)
@@ -61,22 +61,23 @@ HDROP MakeDrop(const std::vector<std::wstring>& names)
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
     auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
     header->pFiles = sizeof(DROPFILES);
+    header->pt = at;  // in the client area of the window dropped on
     header->fWide = TRUE;
-    wchar_t* at = reinterpret_cast<wchar_t*>(header + 1);
+    wchar_t* next = reinterpret_cast<wchar_t*>(header + 1);
     for (const std::wstring& name : names) {
-        std::memcpy(at, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
-        at += name.size() + 1;
+        std::memcpy(next, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
+        next += name.size() + 1;
     }
     GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
 }
 
-HDROP MakeDrop(const std::vector<std::string>& names)
+HDROP MakeDrop(const std::vector<std::string>& names, POINT at = {0, 0})
 {
     std::vector<std::wstring> wide;
     for (const std::string& name : names)
         wide.push_back(WideFromNarrow(name.c_str()));
-    return MakeDrop(wide);
+    return MakeDrop(wide, at);
 }
 
 // Files of a few bytes each, so that the list's sizes and the status line's total can be checked.
@@ -107,8 +108,49 @@ TEST(FileList, DropAppendsJpegFilesAndFoldersInOrderAndSaysWhatItPassedOver)
     EXPECT_EQ(ui.Rows(), (std::vector<std::string>{"C:\\already\\there.jpg", files[0], files[1], album[1], album[0],
                                                    files[0]}));
     EXPECT_TRUE(ui.Popups().empty()) << "a drop asks nothing";
+    // The files hold no picture, and the first row names none: each is marked once looked at.
+    ASSERT_TRUE(ui.WaitUntilLooked());
     EXPECT_EQ(ui.Text(IDC_STATUS),
-              "6 pictures, 4.9 KB. Not added: two.txt and 1 more (not pictures); gone.jpg (not found).");
+              "6 pictures, 4.9 KB. 6 cannot be converted. Not added: two.txt and 1 more (not pictures); gone.jpg "
+              "(not found).");
+}
+
+// Where a drop on the list lands, in either view: before the row whose upper (or left) half it is
+// dropped on, after the one whose lower (or right) half.
+TEST(FileList, FilesDroppedOnTheListLandWhereTheyWereDropped)
+{
+    TempDir dir;
+    std::vector<std::string> files = MakeFiles(dir, {"new.jpg"});
+    for (int view : {IDM_VIEW_DETAILS, IDM_VIEW_PICTURES}) {
+        DialogThread ui;
+        ui.Run([&](CMainDlg& dialog) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(view, 0), 0); });
+        ui.AddRows({"C:\\a.jpg", "C:\\b.jpg", "C:\\c.jpg"});
+        struct Drop {
+            int row;
+            bool firstHalf;
+            std::vector<std::string> rows;
+        };
+        const Drop kDrops[] = {
+            {1, true, {"C:\\a.jpg", files[0], "C:\\b.jpg", "C:\\c.jpg"}},
+            {3, false, {"C:\\a.jpg", files[0], "C:\\b.jpg", "C:\\c.jpg", files[0]}},
+        };
+        for (const Drop& drop : kDrops) {
+            POINT at = {};
+            ui.Run([&](CMainDlg& dialog) {
+                RECT row = {};
+                row.left = LVIR_BOUNDS;
+                dialog.m_list.SendMessage(LVM_GETITEMRECT, drop.row, reinterpret_cast<LPARAM>(&row));
+                if (view == IDM_VIEW_DETAILS)
+                    at = {row.left + 20, drop.firstHalf ? row.top + 1 : row.bottom - 2};
+                else
+                    at = {drop.firstHalf ? row.left + 4 : row.right - 4, (row.top + row.bottom) / 2};
+                ::MapWindowPoints(dialog.m_list.m_hWnd, dialog.m_hWnd, &at, 1);
+            });
+            PostMessageA(ui.Dialog(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(files, at)), 0);
+            ui.Sync();
+            EXPECT_EQ(ui.Rows(), drop.rows) << (view == IDM_VIEW_DETAILS ? "Details" : "Pictures") << ", row " << drop.row;
+        }
+    }
 }
 
 TEST(FileList, DroppedNamesInAnyScriptAndPastMaxPathAreAddedWhole)

@@ -206,7 +206,9 @@ TEST(MainDialog, StartsWithTheFilesAndFoldersOfItsCommandLine)
     DialogThread ui(DialogStart{"", {dir.Path("b.jpg"), dir.Path("scans"), dir.Path("notes.txt"), dir.Path("a.jpg")}});
     EXPECT_EQ(ui.Rows(), (std::vector<std::string>{dir.Path("b.jpg"), dir.Path("scans\\p9.JPG"),
                                                    dir.Path("scans\\p10.jpg"), dir.Path("a.jpg")}));
-    EXPECT_EQ(ui.Text(IDC_STATUS), "4 pictures, 4 bytes. Not added: notes.txt (not a picture).");
+    // Files of one byte each: none of them is a picture, as the looks at them find.
+    ASSERT_TRUE(ui.WaitUntilLooked());
+    EXPECT_EQ(ui.Text(IDC_STATUS), "4 pictures, 4 bytes. 4 cannot be converted. Not added: notes.txt (not a picture).");
 }
 
 TEST(MainDialog, NamesTheCommandLineCouldNotHoldAreToldInTheStatusLine)
@@ -215,7 +217,9 @@ TEST(MainDialog, NamesTheCommandLineCouldNotHoldAreToldInTheStatusLine)
     WriteFileBytes(dir.Path("a.jpg"), "x");
     DialogThread ui(DialogStart{"", {dir.Path("a.jpg")}, 2});
     EXPECT_EQ(ui.Rows(), std::vector<std::string>{dir.Path("a.jpg")});
-    EXPECT_EQ(ui.Text(IDC_STATUS), "1 picture, 1 byte. Not added: 2 pictures whose names this system cannot hold.");
+    ASSERT_TRUE(ui.WaitUntilLooked());
+    EXPECT_EQ(ui.Text(IDC_STATUS),
+              "1 picture, 1 byte. 1 cannot be converted. Not added: 2 pictures whose names this system cannot hold.");
 }
 
 TEST(CommandLine, GivesEveryArgumentAfterTheProgramAsAFullPath)

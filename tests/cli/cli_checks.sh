@@ -85,8 +85,8 @@ expect_run 0 "" -o "$(w "$out_pdf")" "$(w "$pictures")"
 qb_check_pdf "$out_pdf" "${files[@]}"
 [ -z "$out" ] || qb_fail "standard output should stay empty during a conversion; it held: $out"
 for i in 1 2 3 4; do
-  grep -qxF "quillbay-cli: page $i of 4: $(w "$pictures")\\${names[i - 1]}" <<<"$err" ||
-    qb_fail "no plain progress line for page $i; standard error held: $err"
+  grep -qxF "quillbay-cli: picture $i of 4: $(w "$pictures")\\${names[i - 1]}" <<<"$err" ||
+    qb_fail "no plain progress line for picture $i; standard error held: $err"
 done
 [ "$(grep -c '' <<<"$err")" = 5 ] || qb_fail "expected four page lines and the end's line; got: $err"
 
@@ -175,7 +175,7 @@ for _ in $(seq 200); do [ -e "$QB_OUT/held" ] && break; sleep 0.1; done
 [ -e "$QB_OUT/held" ] || qb_fail "hold_open did not take the file"
 expect_run 4 "is open in another program" --force -o "$(w "$QB_OUT/shown.pdf")" "$(w "$pictures")"
 grep -qF "shown.pdf" <<<"$err" || qb_fail "the output in use is not named: $err"
-! grep -q '^quillbay-cli: page ' <<<"$err" || qb_fail "pictures were converted before the output was found in use: $err"
+! grep -q '^quillbay-cli: picture ' <<<"$err" || qb_fail "pictures were converted before the output was found in use: $err"
 cmp -s "$out_pdf" "$QB_OUT/shown.pdf" || qb_fail "the PDF held open was changed"
 no_temporary "$QB_OUT"
 touch "$QB_OUT/release"
@@ -221,10 +221,70 @@ rc=$?
 set -e
 err=$(tr -d '\r' <"$QB_OUT/ctrl-c.txt" 2>/dev/null || true)
 [ "$rc" = 5 ] || qb_fail "Ctrl+C ended quillbay-cli with $rc, expected 5; it said: $err $(cat "$QB_OUT/ctrl-c-console.txt")"
-pages=$(grep -c '^quillbay-cli: page ' <<<"$err" || true)
+pages=$(grep -c '^quillbay-cli: picture ' <<<"$err" || true)
 [ "$pages" -ge 1 ] && [ "$pages" -lt 12 ] || qb_fail "Ctrl+C: $pages pages were reported done of 12: $err"
 qb_check_pdf "$stopped_pdf" "${large_files[@]:0:pages}"
 echo "ok: Ctrl+C after $pages of 12 pages; it said: $(tail -n 1 <<<"$err")"
+
+echo "== a folder of every kind: each picture's pages, in its own pixels, the JPEG's bytes unchanged"
+kinds=$QB_OUT/kinds
+mkdir -p "$kinds"
+cp "${files[0]}" "$kinds/a-photo.jpg"
+# Three bilevel pages of different sizes in one Group 4 file, as a scanner writes them.
+convert -size 120x80 xc:white -fill black -draw 'rectangle 10,10 50,40' \
+  -size 64x96 xc:white -fill black -draw 'circle 30,40 30,10' \
+  -size 100x30 xc:black -fill white -draw 'rectangle 5,5 60,20' -monochrome -compress Group4 "$kinds/b-scan.tif"
+convert -size 33x21 gradient:orange-navy BMP3:"$kinds/c-old.bmp"
+convert -size 50x40 -seed 7 plasma:fractal -depth 8 "$kinds/d-screen.png"
+# Two frames: only the first becomes a page, and the run says so.
+convert -delay 50 -size 24x18 xc:red -size 24x18 xc:blue -loop 0 "$kinds/e-anim.gif"
+# A PNG under a JPEG's name is taken as the PNG it is.
+convert -size 20x30 gradient:yellow-green -depth 8 "png:$kinds/f-named.jpg"
+# Transparency fading across the picture: its alpha goes into the PDF as a soft mask.
+convert -size 30x20 gradient:red-blue \( -size 30x20 gradient:white-black \) -alpha off -compose CopyOpacity \
+  -composite -depth 8 "PNG32:$kinds/g-alpha.png"
+printf 'not for the PDF\n' >"$kinds/readme.txt"
+kinds_pdf=$QB_OUT/kinds.pdf
+rm -f "$kinds_pdf"
+expect_run 0 "" -o "$(w "$kinds_pdf")" "$(w "$kinds")"
+report=$(qpdf --check "$kinds_pdf" 2>&1) || qb_fail "qpdf --check fails on the kinds' PDF: $report"
+# picture | its frame or page in ImageMagick's reading
+expected_pages=(a-photo.jpg b-scan.tif[0] b-scan.tif[1] b-scan.tif[2] c-old.bmp d-screen.png e-anim.gif[0] f-named.jpg
+  g-alpha.png)
+[ "$(qb_pdf_page_count "$kinds_pdf")" = "${#expected_pages[@]}" ] ||
+  qb_fail "the kinds' PDF has $(qb_pdf_page_count "$kinds_pdf") pages, expected ${#expected_pages[@]}"
+grep -qxF "quillbay-cli: note: \"$(w "$kinds")\\e-anim.gif\" is animated: only its first frame is a page." <<<"$err" ||
+  qb_fail "the animated GIF was not noted: $err"
+grep -qxF "quillbay-cli: picture 2 of 7, page 3 of 3: $(w "$kinds")\\b-scan.tif" <<<"$err" ||
+  qb_fail "the TIFF's pages were not told as pages of one picture: $err"
+dir=$QB_OUT/kinds-pages
+rm -rf "$dir"
+mkdir -p "$dir"
+pdfimages -list "$kinds_pdf" >"$dir/list.txt"
+pdfimages -all -f 1 -l 1 "$kinds_pdf" "$dir/first"
+cmp -s "$dir/first-000.jpg" "$kinds/a-photo.jpg" || qb_fail "the JPEG's bytes changed on their way into the PDF"
+[ "$(awk 'NR > 2 && $1 >= 2 && $1 <= 4 { print $9 }' "$dir/list.txt" | sort -u)" = ccitt ] ||
+  qb_fail "the Group 4 pages were not carried as CCITT data: $(cat "$dir/list.txt")"
+awk 'NR > 2 && $1 == 9 { print $3 }' "$dir/list.txt" | grep -qx smask ||
+  qb_fail "the transparent PNG's page has no soft mask: $(cat "$dir/list.txt")"
+page=0
+for picture in "${expected_pages[@]}"; do
+  page=$((page + 1))
+  [ "$page" = 1 ] && continue  # the JPEG's pixels are its decoder's; its bytes are checked above
+  [ "$page" = 9 ] && continue  # blended with the white page: its mask is checked above
+  # Poppler smooths an image drawn at less than four times its size: the page is rendered at four
+  # pixels a picture's pixel, whatever size the page was given, and each one's centre taken.
+  read -r width height <<<"$(identify -ping -format '%w %h' "$kinds/$picture")"
+  pdftoppm -scale-to-x $((4 * width)) -scale-to-y $((4 * height)) -f "$page" -l "$page" -singlefile -png \
+    "$kinds_pdf" "$dir/page-$page"
+  convert "$dir/page-$page.png" -define sample:offset=50 -sample "${width}x${height}!" -alpha off -type TrueColor \
+    "ppm:$dir/page-$page.ppm"
+  convert "$kinds/$picture" -alpha off -type TrueColor "ppm:$dir/picture-$page.ppm"
+  differ=$(compare -metric AE "$dir/page-$page.ppm" "$dir/picture-$page.ppm" null: 2>&1) ||
+    qb_fail "page $page differs from $picture in $differ pixels"
+done
+rm -rf "$dir"
+echo "ok: ${#expected_pages[@]} pages from 7 pictures"
 
 echo "== on a console, one live progress line"
 rm -f "$out_pdf"
@@ -233,7 +293,7 @@ script -qec "$(printf '%q ' wine "$QB_CLI" -o "$(w "$out_pdf")" "$(w "$pictures"
 qb_check_pdf "$out_pdf" "${files[@]}"
 # Wine's console draws through escape sequences, a space as a cursor move: both taken off.
 shown=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$QB_OUT/console.txt" | tr -d ' \r')
-grep -qa "page4of4" <<<"$shown" || qb_fail "no progress line on the console: $shown"
-! grep -qa "page1of4:" <<<"$shown" || qb_fail "the console got the plain lines meant for a file: $shown"
+grep -qa "picture4of4" <<<"$shown" || qb_fail "no progress line on the console: $shown"
+! grep -qa "picture1of4:" <<<"$shown" || qb_fail "the console got the plain lines meant for a file: $shown"
 echo "ok"
 echo "all command-line checks passed"

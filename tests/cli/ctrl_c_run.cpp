@@ -72,7 +72,7 @@ int wmain(int argc, wchar_t** argv)
         if (copy)
             std::fwrite(buffer, 1, got, copy);
         text.append(buffer, got);
-        if (!sent && text.find("page 1 of") != std::string::npos) {
+        if (!sent && text.find("picture 1 of") != std::string::npos) {
             if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, process.dwProcessId))
                 return Fail("GenerateConsoleCtrlEvent failed");
             sent = true;

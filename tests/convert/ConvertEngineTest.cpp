@@ -190,6 +190,46 @@ TEST(ConvertEngine, PagesAsRecordedTakeEachFilesResolution)
     }
 }
 
+// The other kinds' own records, as ImageMagick writes them: PNG's pHYs and BMP's header in pixels a
+// metre, TIFF's resolution tags in inches or centimetres; none for a GIF, which records none.
+TEST(ConvertEngine, PagesAsRecordedForEveryKind)
+{
+    const struct {
+        const char* name;
+        const char* density;
+        double dpi;
+    } cases[] = {
+        {"scan.png", "-density 300 -units PixelsPerInch", 300},
+        {"scan.tif", "-density 200 -units PixelsPerInch", 200},
+        {"scan-cm.tif", "-density 40 -units PixelsPerCentimeter", 101.6},
+        {"scan.bmp", "-density 150 -units PixelsPerInch", 150},
+        {"drawing.gif", "", 120},
+        {"past-belief.png", "-density 10 -units PixelsPerInch", 120},
+    };
+    TempDir dir;
+    Strings pictures;
+    for (const auto& c : cases) {
+        pictures.push_back(dir.Path(c.name));
+        const HostToolResult made = RunHostTool("convert -size 96x64 gradient:red-blue " + std::string(c.density) + " " +
+                                                ShellQuote(UnixPathOf(pictures.back())));
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+    }
+    ConvertJob job = Job(pictures, dir.Path("out.pdf"));
+    job.options.size = PageSize::Recorded;
+    job.options.dpi = 120;
+    Recorder recorder;
+    ASSERT_EQ(RunJob(job, recorder), ConvertState::Done) << StateText(recorder.Last());
+    const Strings sizes = PageSizes(job.outputPath);
+    ASSERT_EQ(sizes.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        double width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(sizes[i].c_str(), "%lfx%lf", &width, &height), 2) << sizes[i];
+        EXPECT_NEAR(width, 96 * 72 / cases[i].dpi, 0.01);
+        EXPECT_NEAR(height, 64 * 72 / cases[i].dpi, 0.01);
+    }
+}
+
 // A number in an image's dictionary, such as /Width; -1 when it is not there.
 long DictionaryNumber(const std::string& dictionary, const std::string& key)
 {
@@ -338,8 +378,8 @@ TEST(ConvertEngine, ARefusedPictureEndsTheRunAndWritesNothing)
         Strings pages;
     } cases[] = {
         {"missing third", {kRed, kBlue, missing, kOdd}, 2, ConvertProblem::NotFound, {"40x30", "20x10"}},
-        {"text second", {kRed, kText, kOdd}, 1, ConvertProblem::NotJpeg, {"40x30"}},
-        {"empty first", {FixturePath("empty.jpg"), kRed}, 0, ConvertProblem::NotJpeg, {}},
+        {"text second", {kRed, kText, kOdd}, 1, ConvertProblem::NotAPicture, {"40x30"}},
+        {"empty first", {FixturePath("empty.jpg"), kRed}, 0, ConvertProblem::NotAPicture, {}},
         {"cut short third", {kRed, kBlue, cut}, 2, ConvertProblem::Damaged, {"40x30", "20x10"}},
         {"arithmetic-coded second", {kRed, FixturePath("rgb-arithmetic.jpg")}, 1, ConvertProblem::NotCarriable, {"40x30"}},
     };
@@ -396,7 +436,7 @@ TEST(ConvertEngine, RefusedPicturesLeftOutAreNamedAndTheOthersWritten)
             EXPECT_EQ(event.path, job.paths[static_cast<size_t>(event.item)]);
         }
     const std::vector<std::pair<int, ConvertProblem>> expected = {
-        {0, ConvertProblem::NotJpeg}, {2, ConvertProblem::NotFound}, {4, ConvertProblem::NotCarriable}};
+        {0, ConvertProblem::NotAPicture}, {2, ConvertProblem::NotFound}, {4, ConvertProblem::NotCarriable}};
     EXPECT_EQ(leftOut, expected);
     EXPECT_EQ(recorder.Last().leftOut, 3);
     EXPECT_EQ(recorder.Last().pagesWritten, 2);

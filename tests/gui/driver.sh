@@ -29,6 +29,12 @@ IDC_MOVE_UP=1010
 IDC_MOVE_DOWN=1011
 IDC_PAGE_OPTIONS=1012
 IDC_PROPERTIES=1025
+IDC_ROTATE_LEFT=1016
+IDC_ROTATE_RIGHT=1017
+IDC_VIEW=1018
+# The list's Check column, and the button of the box that names marked rows before a run.
+QB_CHECK_COLUMN=4
+QB_CONVERT_OTHERS=100
 # The item dialogs' file name box and their Open or Save button.
 FILE_DIALOG_NAME_BOX=1152
 FILE_DIALOG_OK=1
@@ -185,6 +191,23 @@ qb_text() { qb_probe text "$QB_MAIN_TITLE" "$1"; }
 qb_rows() { qb_probe rows "$QB_MAIN_TITLE" "$IDC_FILE_LIST"; }
 
 qb_row_count() { qb_rows | wc -l; }
+
+# Each row's Check column: "OK", a reason, or nothing while the row waits for its look.
+qb_checks() { qb_probe cells "$QB_MAIN_TITLE" "$IDC_FILE_LIST" "$QB_CHECK_COLUMN"; }
+
+# Waits until every row has been looked at (its Check column filled).
+qb_wait_looked() {
+  local seconds=${1:-60} deadline=$((SECONDS + ${1:-60}))
+  local checks
+  # Read whole before grep looks: grep -q leaving early would break the probe's pipe (pipefail).
+  while ! checks=$(qb_checks) || grep -qx '' <<<"$checks"; do
+    [ "$SECONDS" -lt "$deadline" ] || qb_fail "rows still wait for their check after $seconds s: $(qb_checks | paste -sd,)"
+    sleep 0.3
+  done
+}
+
+# The texts of the box captioned like the program's boxes, one a line (a task dialog has several).
+qb_box_texts() { qb_probe alltext "$QB_BOX_TITLE"; }
 
 qb_move_to() {
   # xdotool's --sync waits long for a move that is not needed.

@@ -7,6 +7,8 @@
 //   gui_probe enabled TITLE ID         1 or 0
 //   gui_probe rows TITLE ID            the file list's rows as paths (folder and name), one a line
 //   gui_probe rowrect TITLE ID ROW     screen rectangle of one row of the list
+//   gui_probe cells TITLE ID COLUMN    each row's text in one column of the list, one a line
+//   gui_probe alltext TITLE            the texts of the window's controls, one a line (a task dialog)
 //   gui_probe viewrows TITLE           the rows of the first list inside the window, at any depth
 //                                      (the file view of the system's Open and Save dialogs)
 //   gui_probe viewrowrect TITLE ROW    screen rectangle of one of them
@@ -85,6 +87,26 @@ int PrintRows(HWND list, bool withFolder)
         return kNotFound;
     for (const std::string& row : rows)
         std::printf("%s\n", row.c_str());
+    return 0;
+}
+
+int PrintCells(HWND list, int column)
+{
+    std::vector<std::string> cells;
+    if (!ReadRemoteListColumn(list, column, &cells))
+        return kNotFound;
+    for (const std::string& cell : cells)
+        std::printf("%s\n", cell.c_str());
+    return 0;
+}
+
+int PrintAllTexts(HWND window)
+{
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const std::string text = WindowText(child);
+        if (!text.empty())
+            std::printf("%s\n", text.c_str());
+    }
     return 0;
 }
 
@@ -214,6 +236,10 @@ int main(int argc, char** argv)
         std::printf("%d\n", ::IsWindowEnabled(control) ? 1 : 0);
     } else if (command == "rows" && argc == 4) {
         return PrintRows(control, true);
+    } else if (command == "cells" && argc == 5) {
+        return PrintCells(control, std::atoi(argv[4]));
+    } else if (command == "alltext" && argc == 3) {
+        return PrintAllTexts(control);
     } else if (command == "rowrect" && argc == 5) {
         return PrintRowRect(control, std::atoi(argv[4]));
     } else if (command == "closebox" && argc == 3) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# How the window looks in each of its states, at 96, 120 and 144 dots per inch: idle with pictures,
-# busy, a picture refused, and done. Every control lies inside the window in each, and
+# How the window looks in each of its states, at 96, 120 and 144 dots per inch: idle with pictures
+# and a broken one marked, the box naming it before the run, busy, and done. Every control lies inside the window in each, and
 # a screenshot of each is kept in QB_OUT/shots for a person to look at.
 set -euo pipefail
 source "$(dirname "$0")/driver.sh"
@@ -26,32 +26,30 @@ for dpi in 96 120 144; do
   qb_start "${args[@]}"
   qb_expect_rows "" "${given[@]#/}"
   qb_expect_controls_inside
+  # The broken picture is marked once the window has looked at it.
+  qb_wait_looked 240
   qb_shot_window "$QB_OUT/shots/$dpi-idle.png"
 
+  # Convert names it first, before any work; the others are converted without it.
   qb_choose_output "$output" alt+s
   xdotool key alt+c
+  qb_wait_window "$QB_BOX_TITLE" 30
+  texts=$(qb_box_texts)
+  grep -qx "broken.jpg: Not a picture" <<<"$texts" || qb_fail "the box before the run says: $texts"
+  qb_shot "$dpi-marked-box" >/dev/null
+  qb_answer_box "$QB_CONVERT_OTHERS"
   qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "S&top" 15
   qb_wait_progress 1 60
   qb_shot_window "$QB_OUT/shots/$dpi-busy.png"
   qb_expect_controls_inside
 
-  qb_wait_window "$QB_BOX_TITLE" 120
-  qb_shot "$dpi-refused-box" >/dev/null
-  qb_answer_box 1
-  qb_wait_until_buttons_enabled 15
-  qb_shot_window "$QB_OUT/shots/$dpi-refused.png"
-
-  # The refused row is the selected one: Remove takes it out, and the job runs to its end.
-  qb_click_control "$IDC_REMOVE"
-  [ "$(qb_row_count)" = $((${#given[@]} - 1)) ] || qb_fail "Remove left $(qb_row_count) rows"
-  # The refusal replaced nothing, so there is no PDF to replace yet.
-  xdotool key alt+c
   qb_wait_done_box "$output" $((${#given[@]} - 1))
   qb_shot "$dpi-done-box" >/dev/null
   qb_answer_box 7
   qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 10
   qb_expect_controls_inside
   qb_shot_window "$QB_OUT/shots/$dpi-done.png"
+  [ "$(qb_row_count)" = ${#given[@]} ] || qb_fail "the list has $(qb_row_count) rows after the run, expected all ${#given[@]}"
   qb_check_pdf "$output" "${given[@]:0:${#given[@]}-2}" "${given[-1]}"
 
   qb_close_window

@@ -6,7 +6,8 @@ qb_pdf_page_count() {
 }
 
 # The PDF is sound and holds exactly the given JPEG files as its pages, in this order: one page per
-# file, each page the picture's size in points, each image stream the file's bytes unchanged.
+# file, each page the picture's size in points, each image stream the file's bytes unchanged. A file
+# given as "turned:FILE" was turned a quarter by the user: its page has the sides the other way round.
 qb_check_pdf() {
   local pdf=$1; shift
   local pages=$# report dir page=0 file expected stream sizes
@@ -24,7 +25,9 @@ qb_check_pdf() {
   mapfile -t sizes < <(pdfinfo -f 1 -l "$pages" "$pdf" | sed -n 's/^Page *[0-9]* size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1 x \2/p')
   for file in "$@"; do
     page=$((page + 1))
-    expected=$(identify -ping -format '%w x %h' "$file")
+    local format='%w x %h'
+    if [[ $file == turned:* ]]; then file=${file#turned:}; format='%h x %w'; fi
+    expected=$(identify -ping -format "$format" "$file")
     [ "${sizes[page - 1]:-}" = "$expected" ] ||
       qb_fail "page $page of $pdf is ${sizes[page - 1]:-missing}, expected $expected like $file"
     stream=$(printf '%s/image-%03d.jpg' "$dir" $((page - 1)))

@@ -17,7 +17,7 @@ qb_wait_until_buttons_enabled 60
 status=$(qb_text "$IDC_STATUS")
 # The output as the window shows it in its own box.
 stopped_as_shown="\"$(qb_text "$IDC_OUTPUT_PATH")\""
-[[ $status == "Stopped. $stopped_as_shown holds the first "*" pages of $count." ]] ||
+[[ $status == "Stopped. $stopped_as_shown holds the first "*" pages ("*" of $count pictures)." ]] ||
   qb_fail "the status after the stop reads \"$status\""
 qb_shot stopped >/dev/null
 qb_expect_no_box
@@ -27,7 +27,7 @@ qb_expect_no_box
 pages=$(qb_pdf_page_count "$output")
 [ -n "$pages" ] && [ "$pages" -ge 2 ] && [ "$pages" -lt "$count" ] ||
   qb_fail "the stopped PDF has ${pages:-no} pages, expected some of the $count"
-[ "$status" = "Stopped. $stopped_as_shown holds the first $pages pages of $count." ] ||
+[ "$status" = "Stopped. $stopped_as_shown holds the first $pages pages ($pages of $count pictures)." ] ||
   qb_fail "the status reads \"$status\" for a PDF of $pages pages"
 qb_check_pdf "$output" "${QB_LARGE_FILES[@]:0:pages}"
 qb_log "stopped after $pages of $count pages"

@@ -1,11 +1,9 @@
 // The JPEG inspection from memory over made fixtures and damaged copies of them, held against a
-// full-size decode of the same files; stopping it, several threads at once, and its memory.
+// full-size decode of the same bytes; stopping it, several threads at once, and its memory.
 #include "FileBytes.h"
 #include "HostTools.h"
 #include "JpegDecoder.h"
 #include "JpegEdits.h"
-#include "SystemPath.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +17,8 @@ namespace {
 
 const char* NameOf(JpegVerdict verdict)
 {
-    static const char* const kNames[] = {"Decoded",    "CannotOpen", "NotJpeg",      "NoPictureData",
-                                         "Incomplete", "Damaged",    "NotCarriable", "TooLarge",
-                                         "OutOfMemory", "Stopped"};
+    static const char* const kNames[] = {"Decoded", "NotJpeg",      "NoPictureData", "Incomplete", "Damaged",
+                                         "NotCarriable", "TooLarge", "OutOfMemory", "Stopped"};
     return kNames[static_cast<int>(verdict)];
 }
 
@@ -62,7 +59,7 @@ unsigned long long MemoryOf(const std::string& bytes)
 // decoder's memory was not short. A plain full-size decode of the same bytes as a file must decide
 // the same: the inspection's smaller output and skipped rows miss nothing. The bounds hold for the
 // inspection only (a plain decode would spend what they spare), so TooLarge is not compared.
-void ExpectInspection(const std::string& bytes, const Expected& expected, TempDir* dir)
+void ExpectInspection(const std::string& bytes, const Expected& expected)
 {
     JpegFacts facts = {};
     const JpegVerdict verdict = Inspect(bytes, &facts);
@@ -77,11 +74,9 @@ void ExpectInspection(const std::string& bytes, const Expected& expected, TempDi
     if (verdict == JpegVerdict::TooLarge)
         return;
 
-    const std::string path = dir->Path("picture.jpg");
-    ASSERT_TRUE(WriteFileBytes(path, bytes));
     JpegFacts full = {};
-    JpegVerdict fullVerdict = JpegVerdict::Stopped;
-    DecodeJpegFile(path.c_str(), JpegDecodeMode::PlainFullSize, &full, &fullVerdict);
+    const JpegVerdict fullVerdict = DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                               JpegDecodeMode::PlainFullSize, nullptr, &full);
     EXPECT_STREQ(NameOf(verdict), NameOf(fullVerdict)) << "the full-size decode decided otherwise";
     if (verdict == JpegVerdict::Decoded) {
         EXPECT_EQ(facts.width, full.width);
@@ -271,56 +266,18 @@ std::vector<Sample> DamagedSamples()
 
 TEST(JpegInspection, Fixtures)
 {
-    TempDir dir;
     for (const Sample& sample : FixtureSamples()) {
         SCOPED_TRACE(sample.name);
         ASSERT_FALSE(sample.name != "empty.jpg" && sample.bytes.empty());
-        ExpectInspection(sample.bytes, sample.expected, &dir);
+        ExpectInspection(sample.bytes, sample.expected);
     }
 }
 
 TEST(JpegInspection, DamagedAndHarmlessFaults)
 {
-    TempDir dir;
     for (const Sample& sample : DamagedSamples()) {
         SCOPED_TRACE(sample.name);
-        ExpectInspection(sample.bytes, sample.expected, &dir);
-    }
-}
-
-// Through the wide calls, as the program names files: any name, and paths past MAX_PATH.
-bool WriteThroughSystemPath(const std::string& path, const std::string& bytes)
-{
-    FILE* file = OpenFileStream(path.c_str(), L"wb");
-    if (!file)
-        return false;
-    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && written;
-}
-
-TEST(JpegInspection, FilesByPath)
-{
-    TempDir dir;
-    const std::string jpeg = ReadFileBytes(FixturePath("rgb-baseline.jpg"));
-    // Spaces, characters of no single code page, and a path past MAX_PATH.
-    const std::string folder = dir.Path("holiday \xC3\xA9t\xC3\xA9 \xE2\x98\x80");
-    const std::string longFolder = folder + "\\" + std::string(250, 'f');
-    ASSERT_TRUE(CreateDirectoryW(SystemPath(folder.c_str()).c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryW(SystemPath(longFolder.c_str()).c_str(), nullptr));
-    for (const std::string& path : {folder + "\\caf\xC3\xA9 photo 1.jpg", longFolder + "\\picture.jpg"}) {
-        SCOPED_TRACE(path);
-        ASSERT_TRUE(WriteThroughSystemPath(path, jpeg));
-        JpegFacts facts = {};
-        JpegVerdict verdict = JpegVerdict::Stopped;
-        EXPECT_TRUE(DecodeJpegFile(path.c_str(), JpegDecodeMode::Inspect, &facts, &verdict));
-        EXPECT_EQ(96u, facts.width);
-    }
-    for (const std::string& path : {dir.Path("missing.jpg"), folder}) {
-        SCOPED_TRACE(path);
-        JpegFacts facts = {};
-        JpegVerdict verdict = JpegVerdict::Decoded;
-        EXPECT_FALSE(DecodeJpegFile(path.c_str(), JpegDecodeMode::Inspect, &facts, &verdict));
-        EXPECT_STREQ("CannotOpen", NameOf(verdict));
+        ExpectInspection(sample.bytes, sample.expected);
     }
 }
 

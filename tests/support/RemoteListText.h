@@ -80,3 +80,17 @@ inline bool ReadRemoteListRows(HWND list, bool withFolder, std::vector<std::stri
     }
     return true;
 }
+
+// Each row's text in one column.
+inline bool ReadRemoteListColumn(HWND list, int column, std::vector<std::string>* cells)
+{
+    const size_t kTextSize = 32768;
+    cells->clear();
+    RemoteBuffer remote(list, sizeof(LVITEMA) + kTextSize);
+    if (!remote.IsValid())
+        return false;
+    const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row)
+        cells->push_back(RemoteCellText(list, remote, row, column, kTextSize));
+    return true;
+}
