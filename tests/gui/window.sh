@@ -36,18 +36,6 @@ photograph_views() {
   qb_shot_window "$QB_OUT/shots/$dpi-pictures.png"
 }
 
-# The Pictures view puts the second row beside the first.
-qb_wait_icon_view() {
-  local deadline=$((SECONDS + 10)) x0 y0 x1 y1
-  while :; do
-    read -r x0 y0 _ _ < <(qb_locate rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" 0) || true
-    read -r x1 y1 _ _ < <(qb_locate rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" 1) || true
-    [ "${y0:-}" = "${y1:-x}" ] && [ "${x1:-0}" -gt "${x0:-0}" ] && return 0
-    [ "$SECONDS" -lt "$deadline" ] || qb_fail "the list did not change to its Pictures view"
-    sleep 0.2
-  done
-}
-
 # Drags the thumbnail FROM with the mouse and drops it on the right half of the thumbnail TO: it
 # lands after that one.
 qb_drag_thumbnail() {
