@@ -9,7 +9,7 @@
 
 namespace {
 
-using Prover = PictureVerdict (*)(const unsigned char*, size_t, const std::atomic<bool>*, ProvenPicture*);
+using Prover = PictureVerdict (*)(const unsigned char*, size_t, const std::atomic<bool>*, ProvenPicture*, RowSink*);
 using MemoryOf = unsigned long long (*)(const unsigned char*, size_t);
 
 struct Reader {
@@ -21,7 +21,11 @@ struct Reader {
 // The kinds a reader proves; any other kind is refused (a kind the PDF cannot carry unchanged, or
 // none known).
 const Reader kReaders[] = {
-    {PictureKind::Jpeg, ProveJpeg, JpegProvingMemory},
+    {PictureKind::Jpeg,
+     [](const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out, RowSink*) {
+         return ProveJpeg(data, size, stop, out);
+     },
+     JpegProvingMemory},
     {PictureKind::Png, ProvePng, PngProvingMemory},
     {PictureKind::Tiff, ProveTiff, TiffProvingMemory},
     {PictureKind::Gif, ProveGif, GifProvingMemory},
@@ -41,9 +45,15 @@ const Reader* ReaderOf(PictureKind kind)
 PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
                             ProvenPicture* out)
 {
+    return ProvePicture(data, size, stop, out, nullptr);
+}
+
+PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
+                            ProvenPicture* out, RowSink* rows)
+{
     const PictureKind kind = KindOf(data, size);
     if (const Reader* reader = ReaderOf(kind))
-        return reader->prove(data, size, stop, out);
+        return reader->prove(data, size, stop, out, rows);
     *out = ProvenPicture();
     out->kind = kind;
     return kind == PictureKind::Unknown ? PictureVerdict::NotAPicture : PictureVerdict::NotCarriable;

@@ -76,6 +76,12 @@ struct ProvenPicture {
 PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
                             ProvenPicture* out);
 
+class RowSink;
+// The same, handing the first page's rows to rows as they are decoded (for a thumbnail: PNG, TIFF,
+// GIF and BMP; a JPEG's are the inspection's own, JpegPreview).
+PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
+                            ProvenPicture* out, RowSink* rows);
+
 // The most a proof of these bytes can hold at once (decoders, rows, the compressed copy), worked out
 // from the header, for the engine's memory budget; 0 when no header can be read.
 unsigned long long ProvingMemoryOf(const unsigned char* data, size_t size);

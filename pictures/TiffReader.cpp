@@ -16,7 +16,8 @@ constexpr int kMostPages = 10000;
 
 }  // namespace
 
-PictureVerdict ProveTiff(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out)
+PictureVerdict ProveTiff(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
+                         RowSink* rows)
 {
     *out = ProvenPicture();
     out->kind = PictureKind::Tiff;
@@ -29,7 +30,7 @@ PictureVerdict ProveTiff(const unsigned char* data, size_t size, const std::atom
             break;
         }
         PicturePage page;
-        verdict = ProveTiffPage(file, stop, &profiles, out, &page);
+        verdict = ProveTiffPage(file, stop, &profiles, out, &page, index == 0 ? rows : nullptr);
         if (verdict != PictureVerdict::Proven)
             break;
         try {

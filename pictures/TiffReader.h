@@ -8,7 +8,10 @@
 #include <atomic>
 #include <cstddef>
 
-PictureVerdict ProveTiff(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out);
+class RowSink;
+
+PictureVerdict ProveTiff(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
+                        RowSink* rows = nullptr);
 
 // The most ProveTiff holds for these bytes: every page's compressed copy and the largest page's
 // decoding; 0 when the file cannot be opened.
