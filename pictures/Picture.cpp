@@ -18,12 +18,18 @@ struct Reader {
     MemoryOf memory;
 };
 
+// A TIFF proved without helpers; ProvePicture gives its own to a TIFF.
+PictureVerdict ProveTiffAlone(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out)
+{
+    return ProveTiff(data, size, stop, out);
+}
+
 // The kinds a reader proves; any other kind is refused (a kind the PDF cannot carry unchanged, or
 // none known).
 const Reader kReaders[] = {
     {PictureKind::Jpeg, ProveJpeg, JpegProvingMemory},
     {PictureKind::Png, ProvePng, PngProvingMemory},
-    {PictureKind::Tiff, ProveTiff, TiffProvingMemory},
+    {PictureKind::Tiff, ProveTiffAlone, TiffProvingMemory},
     {PictureKind::Gif, ProveGif, GifProvingMemory},
     {PictureKind::Bmp, ProveBmp, BmpProvingMemory},
 };
@@ -39,9 +45,12 @@ const Reader* ReaderOf(PictureKind kind)
 }  // namespace
 
 PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
-                            ProvenPicture* out)
+                            ProvenPicture* out, IProofHelpers* helpers)
 {
     const PictureKind kind = KindOf(data, size);
+    // Only a TIFF has pages to share.
+    if (kind == PictureKind::Tiff)
+        return ProveTiff(data, size, stop, out, helpers);
     if (const Reader* reader = ReaderOf(kind))
         return reader->prove(data, size, stop, out);
     *out = ProvenPicture();
