@@ -54,6 +54,8 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_MESSAGE(WM_CONVERT_EVENT, OnConvertEvent)
     ON_MESSAGE(WM_PICTURES_LOOKED, OnPicturesLooked)
     ON_MESSAGE(WM_COPYDATA, OnCopyData)
+    ON_MESSAGE(WM_FILES_DROPPED, OnFilesDropped)
+    ON_MESSAGE(WM_DESTROY, OnDestroy)
 END_MESSAGE_MAP()
 
 namespace {
@@ -102,6 +104,7 @@ BOOL CMainDlg::OnInitDialog()
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
     DragAcceptFiles(TRUE);
+    m_dropTarget.Register(m_hWnd);
 
     m_settings = m_strSettingsPath.empty() ? Settings() : LoadSettings(m_strSettingsPath);
     SetDlgItemText(IDC_OUTPUT_PATH, m_settings.outputPath.c_str());
@@ -202,6 +205,12 @@ void CMainDlg::OnSysCommand(UINT nID, LPARAM lParam)
 void CMainDlg::OnClose()
 {
     CloseWindow();
+}
+
+void CMainDlg::OnDestroy()
+{
+    m_dropTarget.Revoke();
+    Default();
 }
 
 void CMainDlg::CloseWindow()

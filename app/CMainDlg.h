@@ -6,6 +6,7 @@
 #include "CFileListCtrl.h"
 #include "ConvertWorker.h"
 #include "DialogKeys.h"
+#include "FileDropTarget.h"
 #include "LookPool.h"
 #include "PercentProgressCtrl.h"
 #include "PictureList.h"
@@ -99,6 +100,8 @@ protected:
     LRESULT OnConvertEvent(WPARAM wParam, LPARAM lParam);
     LRESULT OnPicturesLooked(WPARAM wParam, LPARAM lParam);
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFilesDropped(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
@@ -128,7 +131,24 @@ private:
     void SortBy(SortKey key, bool descending);
     void Turn(int quarterTurns);
 
+    // Files dropped on the window, from either way of dropping (CMainDlgAdd.cpp).
+    struct DroppedFiles {
+        std::vector<std::string> paths;
+        std::vector<std::wstring> unusable;  // names this system cannot hold
+        int insertAt = -1;                   // -1: the end
+    };
+    DroppedFiles ReadDrop(HDROP hDrop, POINT screenAt) const;
+    int DropIndexAt(POINT screenAt) const;
+    void AddDropped(const DroppedFiles& dropped);
+    // Files hovering from Explorer: the insertion mark shows where they would land.
+    bool HoverFiles(POINT screenAt);
+    void DropFilesLater(HDROP hDrop, POINT screenAt);
+
     CDialogKeys m_keys;
+    CFileDropTarget m_dropTarget{{[this](POINT at) { return HoverFiles(at); },
+                                  [this] { m_list.SetInsertionMark(-1); },
+                                  [this](HDROP drop, POINT at) { DropFilesLater(drop, at); }}};
+    std::vector<DroppedFiles> m_pendingDrops;
     CDynamicLayout m_layout;
     SIZE m_minimumSize;             // the window's size from its template: it never gets smaller
     BOOL m_bRefreshPosted;

@@ -5,6 +5,7 @@
 #include "AppMessageBox.h"
 #include "CFileDialogEx.h"
 #include "CWinApp.h"
+#include "MainDlgMessages.h"
 #include "FolderPictures.h"
 #include "NameTexts.h"
 #include "PathParts.h"
@@ -152,10 +153,9 @@ void CMainDlg::ReportFileDialogFailure(HRESULT hrError, LPCTSTR pszDialog, LPCTS
     AfxMessageBox(text);
 }
 
-void CMainDlg::OnDropFiles(HDROP hDrop)
+CMainDlg::DroppedFiles CMainDlg::ReadDrop(HDROP hDrop, POINT screenAt) const
 {
-    std::vector<std::string> paths;
-    std::vector<std::wstring> unusable;
+    DroppedFiles dropped;
     const UINT count = ::DragQueryFileW(hDrop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
         // Each name in a buffer of its own length: a long path is never cut into another name.
@@ -167,29 +167,79 @@ void CMainDlg::OnDropFiles(HDROP hDrop)
         // A name with no 8-bit form could never be opened again: the user hears of it, unless it is
         // no picture anyway.
         if (lossy && IsJpegFileName(path.c_str()))
-            unusable.push_back(wide);
+            dropped.unusable.push_back(wide);
         else if (!lossy)
-            paths.push_back(path);
+            dropped.paths.push_back(path);
     }
-    // Dropped on the list: the files go where the insertion mark would be; elsewhere, to the end.
+    dropped.insertAt = DropIndexAt(screenAt);
+    return dropped;
+}
+
+int CMainDlg::DropIndexAt(POINT screenAt) const
+{
+    // On the list: where the insertion mark would be; elsewhere, the end.
+    RECT listRect = {};
+    m_list.GetWindowRect(&listRect);
+    if (!::PtInRect(&listRect, screenAt))
+        return -1;
+    m_list.ScreenToClient(&screenAt);
+    return m_list.InsertionIndexAt(screenAt);
+}
+
+void CMainDlg::OnDropFiles(HDROP hDrop)
+{
     POINT at = {};
-    int insertAt = -1;
-    if (::DragQueryPoint(hDrop, &at)) {
-        ClientToScreen(&at);
-        RECT listRect = {};
-        m_list.GetWindowRect(&listRect);
-        if (::PtInRect(&listRect, at)) {
-            m_list.ScreenToClient(&at);
-            insertAt = m_list.InsertionIndexAt(at);
-        }
-    }
+    const bool placed = ::DragQueryPoint(hDrop, &at) != FALSE;
+    ClientToScreen(&at);
+    DroppedFiles dropped = ReadDrop(hDrop, at);
+    if (!placed)
+        dropped.insertAt = -1;
     ::DragFinish(hDrop);
+    AddDropped(dropped);
+}
+
+bool CMainDlg::HoverFiles(POINT screenAt)
+{
+    // The list is read-only while a job runs; the window takes no drops then.
+    if (m_runState != RunState::Idle) {
+        m_list.SetInsertionMark(-1);
+        return false;
+    }
+    RECT listRect = {};
+    m_list.GetWindowRect(&listRect);
+    if (!::PtInRect(&listRect, screenAt)) {
+        m_list.SetInsertionMark(-1);
+        return true;
+    }
+    m_list.ScreenToClient(&screenAt);
+    m_list.ShowDropMarkAt(screenAt);
+    return true;
+}
+
+void CMainDlg::DropFilesLater(HDROP hDrop, POINT screenAt)
+{
+    // The source waits until the drop returns: a folder's listing or a box comes after.
+    m_pendingDrops.push_back(ReadDrop(hDrop, screenAt));
+    PostMessage(WM_FILES_DROPPED);
+}
+
+LRESULT CMainDlg::OnFilesDropped(WPARAM, LPARAM)
+{
+    std::vector<DroppedFiles> drops;
+    drops.swap(m_pendingDrops);
+    for (const DroppedFiles& dropped : drops)
+        AddDropped(dropped);
+    return 0;
+}
+
+void CMainDlg::AddDropped(const DroppedFiles& dropped)
+{
     // The list is read-only while a job runs; the window takes no drops then.
     if (m_runState != RunState::Idle)
         return;
-    AddGivenPaths(paths, 0, insertAt);
-    if (!unusable.empty())
-        AfxMessageBox(UnusableNamesMessage(L"These dropped files were not added", unusable).c_str());
+    AddGivenPaths(dropped.paths, 0, dropped.insertAt);
+    if (!dropped.unusable.empty())
+        AfxMessageBox(UnusableNamesMessage(L"These dropped files were not added", dropped.unusable).c_str());
 }
 
 void CMainDlg::AddGivenPaths(const std::vector<std::string>& paths, int unnamed, int nAt)

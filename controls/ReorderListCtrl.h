@@ -52,6 +52,9 @@ public:
     // The mark between rows, drawn over the list; -1 hides it.
     void SetInsertionMark(int nIndex);
     int GetInsertionMark() const { return m_nInsertionMark; }
+    // Files from elsewhere hover at this client point: the mark shows where they would land, and
+    // near the top or bottom edge the list scrolls a line at a time.
+    void ShowDropMarkAt(POINT point);
 
 protected:
     void OnBeginDrag(NMHDR* pNotify, LRESULT* pResult);
@@ -77,11 +80,14 @@ private:
     void DrawInsertionMark();
     RECT InsertionMarkRect(int nIndex) const;
     bool IsIconView() const;
+    // The client area below the header, where the rows show.
+    RECT RowsRect() const;
 
     int m_nInsertionMark;     // -1: none shown
     POINT m_markCursor = {};  // where the cursor was when the mark was placed
     BOOL m_bDragging;
     int m_nScrollDirection;   // 0 none, 1 up, 2 down
     UINT_PTR m_nScrollTimer;  // SetTimer's result while autoscroll runs, else 0
+    DWORD m_lastHoverScroll = 0;  // when hovering files last scrolled the list
     BOOL m_bEditable;
 };

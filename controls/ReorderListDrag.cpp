@@ -124,13 +124,8 @@ void CReorderListCtrl::DrawInsertionMark()
     ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &mark, nullptr, 0, nullptr);
 }
 
-void CReorderListCtrl::OnMouseMove(UINT nFlags, POINT point)
+RECT CReorderListCtrl::RowsRect() const
 {
-    if (!m_bDragging) {
-        StopAutoScroll();
-        CListCtrl::OnMouseMove(nFlags, point);
-        return;
-    }
     RECT rows = {};
     GetClientRect(&rows);
     if (HWND header = GetHeaderCtrl(); header && !IsIconView()) {
@@ -138,12 +133,42 @@ void CReorderListCtrl::OnMouseMove(UINT nFlags, POINT point)
         ::GetClientRect(header, &headerRect);
         rows.top += headerRect.bottom - headerRect.top;
     }
+    return rows;
+}
+
+void CReorderListCtrl::OnMouseMove(UINT nFlags, POINT point)
+{
+    if (!m_bDragging) {
+        StopAutoScroll();
+        CListCtrl::OnMouseMove(nFlags, point);
+        return;
+    }
+    const RECT rows = RowsRect();
     if (point.y < rows.top)
         StartAutoScroll(kScrollUp);
     else if (point.y > rows.bottom)
         StartAutoScroll(kScrollDown);
     else
         StopAutoScroll();
+    const int index = InsertionIndexAt(point);
+    if (index != m_nInsertionMark)
+        SetInsertionMark(-1);
+    m_markCursor = point;
+    SetInsertionMark(index);
+}
+
+void CReorderListCtrl::ShowDropMarkAt(POINT point)
+{
+    // The source asks again every few tens of milliseconds while the cursor rests, so the edges
+    // scroll without a timer of our own.
+    const RECT rows = RowsRect();
+    const int edge = ::GetSystemMetrics(SM_CYHSCROLL);
+    const int direction = point.y < rows.top + edge ? kScrollUp : point.y >= rows.bottom - edge ? kScrollDown : 0;
+    if (direction != 0 && ::GetTickCount() - m_lastHoverScroll >= kScrollPeriod) {
+        m_lastHoverScroll = ::GetTickCount();
+        SetInsertionMark(-1);
+        SendMessage(WM_VSCROLL, direction == kScrollUp ? SB_LINEUP : SB_LINEDOWN, 0);
+    }
     const int index = InsertionIndexAt(point);
     if (index != m_nInsertionMark)
         SetInsertionMark(-1);

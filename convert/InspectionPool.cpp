@@ -262,7 +262,8 @@ void CInspectionPool::Prove(Lock& lock, int index, const std::atomic<bool>& stop
         slot.state = Slot::State::Proving;
         const unsigned long long reserved = slot.held - picture.block.capacity;
         lock.Unlocked([&] {
-            const PictureVerdict verdict = ProvePicture(picture.Bytes(), picture.size, &stop, &picture.proven, this);
+            const PictureVerdict verdict =
+                ProvePicture(picture.Bytes(), picture.size, &stop, &picture.proven, nullptr, this);
             picture.problem = ProblemOfVerdict(verdict);
             if (picture.problem != ConvertProblem::None) {
                 const PictureKind kind = picture.proven.kind;

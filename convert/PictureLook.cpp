@@ -1,5 +1,5 @@
 // The early look: the proof the engine will make, with the JPEG inspection's reduced decode kept for
-// the thumbnail (or the camera's own thumbnail when it fits).
+// the thumbnail (or the camera's own thumbnail when it fits), other kinds' rows averaged as they pass.
 #include "PictureLook.h"
 
 #include "ExifThumbnail.h"
@@ -7,6 +7,7 @@
 #include "JpegPicture.h"
 #include "Picture.h"
 #include "SystemPath.h"
+#include "ThumbnailRows.h"
 #include "VerdictProblem.h"
 
 #include <algorithm>
@@ -54,8 +55,11 @@ PictureLook LookAtBytes(const unsigned char* data, size_t size, unsigned box, co
         if (verdict == PictureVerdict::Proven && keepRows)
             look.thumbnail = ThumbnailOf(preview, box);
     } else {
-        // Other kinds show their kind until their readers give rows for a thumbnail.
-        verdict = ProvePicture(data, size, stop, &proven);
+        // Other kinds' readers hand their rows over as they prove them.
+        ThumbnailRows rows(box);
+        verdict = ProvePicture(data, size, stop, &proven, &rows);
+        if (verdict == PictureVerdict::Proven)
+            look.thumbnail = rows.Take();
     }
     // Out of memory says nothing of the picture: alone, in the run, it may pass.
     if (verdict == PictureVerdict::Stopped || verdict == PictureVerdict::OutOfMemory)

@@ -7,6 +7,8 @@
 #include "FlateRows.h"
 #include "IccProfile.h"
 #include "PictureBounds.h"
+#include "RowForms.h"
+#include "RowSink.h"
 
 #include <algorithm>
 #include <memory>
@@ -65,8 +67,10 @@ public:
         return m_colour && m_alpha;
     }
 
-    PictureVerdict Write(const std::atomic<bool>* stop, FlateRows* colour, FlateRows* alpha)
+    PictureVerdict Write(const std::atomic<bool>* stop, FlateRows* colour, FlateRows* alpha, RowSink* sink)
     {
+        if (sink)
+            sink->Begin(BmpRowForm(m_layout, ColourBits(), m_pixels.HasAlpha() ? AlphaBits() : 0));
         const int height = m_layout.height;
         for (int row = 0; row < height; ++row) {
             if (row % kRowsBetweenStopChecks == 0 && Stopped(stop))
@@ -74,6 +78,8 @@ public:
             const int fileRow = m_layout.bottomUp ? height - 1 - row : row;
             size_t bytes = 0;
             const unsigned char* samples = ColourRow(fileRow, &bytes);
+            if (sink)
+                sink->Row(samples, m_pixels.HasAlpha() ? m_alpha.get() : nullptr);
             if (!colour->Add(samples, bytes))
                 return PictureVerdict::OutOfMemory;
             if (m_pixels.HasAlpha() && !alpha->Add(m_alpha.get(), m_pixels.AlphaRowBytes()))
@@ -135,7 +141,8 @@ PdfImage ImageOf(const BmpLayout& layout, int bits, PdfComponents components)
 
 }  // namespace
 
-PictureVerdict ProveBmp(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out)
+PictureVerdict ProveBmp(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
+                        RowSink* sink)
 {
     *out = ProvenPicture();
     out->kind = PictureKind::Bmp;
@@ -154,7 +161,7 @@ PictureVerdict ProveBmp(const unsigned char* data, size_t size, const std::atomi
     FlateRows colour, alpha;
     if (!rows.Allocate())
         return PictureVerdict::OutOfMemory;
-    verdict = rows.Write(stop, &colour, &alpha);
+    verdict = rows.Write(stop, &colour, &alpha, sink);
     if (verdict != PictureVerdict::Proven)
         return verdict;
 

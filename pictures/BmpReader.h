@@ -7,7 +7,10 @@
 #include <atomic>
 #include <cstddef>
 
-PictureVerdict ProveBmp(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out);
+class RowSink;
+
+PictureVerdict ProveBmp(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
+                        RowSink* rows = nullptr);
 
 // The most ProveBmp holds for these bytes; 0 when the headers cannot be read.
 unsigned long long BmpProvingMemory(const unsigned char* data, size_t size);

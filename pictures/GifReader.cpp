@@ -5,6 +5,7 @@
 #include "GifFile.h"
 #include "GifFrameRows.h"
 #include "PictureBounds.h"
+#include "RowSink.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,7 +84,8 @@ class GifComposer {
 public:
     GifComposer(const GifPage& page, const GifFrame& frame) : m_page(page), m_frame(frame) {}
 
-    PictureVerdict Write(GifFrameRows* rows, const std::atomic<bool>* stop, FlateRows* colour, FlateRows* mask)
+    PictureVerdict Write(GifFrameRows* rows, const std::atomic<bool>* stop, FlateRows* colour, FlateRows* mask,
+                         RowSink* sink)
     {
         const size_t width = static_cast<size_t>(m_page.width);
         std::unique_ptr<unsigned char[]> row(new (std::nothrow) unsigned char[width]);
@@ -113,6 +115,8 @@ public:
             }
             for (size_t x = 0; x < width; ++x)
                 m_used[row[x]] = true;
+            if (sink)
+                sink->Row(row.get(), m_page.softMask ? maskRow.get() : nullptr);
             if (!colour->Add(row.get(), width) || (m_page.softMask && !mask->Add(maskRow.get(), width)))
                 return PictureVerdict::OutOfMemory;
         }
@@ -188,9 +192,23 @@ PdfImage PageImage(const GifPage& page, PdfComponents components)
     return image;
 }
 
+// The page's rows as a sink sees them: indices into the frame's palette, clear where the page is.
+RowForm FormOf(const GifPage& page, const GifFrame& frame)
+{
+    RowForm form;
+    form.width = static_cast<unsigned>(page.width);
+    form.height = static_cast<unsigned>(page.height);
+    form.components = 1;
+    form.palette.assign(frame.palette.rgb, frame.palette.rgb + frame.palette.entries * 3);
+    if (page.colourKey)
+        form.colourKey = {page.outsideIndex, page.outsideIndex};
+    form.alphaBits = page.softMask ? 8 : 0;
+    return form;
+}
+
 // The first frame's page: its rows composed and compressed, its palette, its transparency.
 PictureVerdict ProveFirstFrame(GifFile& file, const GifFrame& frame, const std::atomic<bool>* stop,
-                               ProvenPicture* out, PicturePage* page)
+                               ProvenPicture* out, PicturePage* page, RowSink* sink)
 {
     // A frame with no colour table, nor one for the file, has nothing to say what its indices show.
     if (frame.palette.entries == 0 || frame.width == 0 || frame.height == 0)
@@ -204,7 +222,9 @@ PictureVerdict ProveFirstFrame(GifFile& file, const GifFrame& frame, const std::
         return verdict;
     GifComposer composer(placed, frame);
     FlateRows colour, mask;
-    verdict = composer.Write(&rows, stop, &colour, &mask);
+    if (sink)
+        sink->Begin(FormOf(placed, frame));
+    verdict = composer.Write(&rows, stop, &colour, &mask, sink);
     if (verdict != PictureVerdict::Proven)
         return verdict;
     file.ContinueAt(rows.End());
@@ -225,7 +245,8 @@ PictureVerdict ProveFirstFrame(GifFile& file, const GifFrame& frame, const std::
 
 }  // namespace
 
-PictureVerdict ProveGif(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out)
+PictureVerdict ProveGif(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
+                        RowSink* rows)
 {
     *out = ProvenPicture();
     out->kind = PictureKind::Gif;
@@ -241,7 +262,7 @@ PictureVerdict ProveGif(const unsigned char* data, size_t size, const std::atomi
         return PictureVerdict::NoPictureData;
 
     PicturePage page;
-    verdict = ProveFirstFrame(file, frame, stop, out, &page);
+    verdict = ProveFirstFrame(file, frame, stop, out, &page, rows);
     int frames = 1;
     while (verdict == PictureVerdict::Proven) {
         verdict = file.NextFrame(&frame, &atEnd);

@@ -8,7 +8,10 @@
 #include <atomic>
 #include <cstddef>
 
-PictureVerdict ProveGif(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out);
+class RowSink;
+
+PictureVerdict ProveGif(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
+                        RowSink* rows = nullptr);
 
 // The most ProveGif holds for these bytes; 0 when the header cannot be read.
 unsigned long long GifProvingMemory(const unsigned char* data, size_t size);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Prover = PictureVerdict (*)(const unsigned char*, size_t, const std::atomic<bool>*, ProvenPicture*);
+using Prover = PictureVerdict (*)(const unsigned char*, size_t, const std::atomic<bool>*, ProvenPicture*, RowSink*);
 using MemoryOf = unsigned long long (*)(const unsigned char*, size_t);
 
 struct Reader {
@@ -18,18 +18,21 @@ struct Reader {
     MemoryOf memory;
 };
 
-// A TIFF proved without helpers; ProvePicture gives its own to a TIFF.
-PictureVerdict ProveTiffAlone(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out)
-{
-    return ProveTiff(data, size, stop, out);
-}
-
 // The kinds a reader proves; any other kind is refused (a kind the PDF cannot carry unchanged, or
 // none known).
 const Reader kReaders[] = {
-    {PictureKind::Jpeg, ProveJpeg, JpegProvingMemory},
+    {PictureKind::Jpeg,
+     [](const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out, RowSink*) {
+         return ProveJpeg(data, size, stop, out);
+     },
+     JpegProvingMemory},
     {PictureKind::Png, ProvePng, PngProvingMemory},
-    {PictureKind::Tiff, ProveTiffAlone, TiffProvingMemory},
+    // ProvePicture proves a TIFF itself, with its helpers.
+    {PictureKind::Tiff,
+     [](const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out, RowSink* rows) {
+         return ProveTiff(data, size, stop, out, rows);
+     },
+     TiffProvingMemory},
     {PictureKind::Gif, ProveGif, GifProvingMemory},
     {PictureKind::Bmp, ProveBmp, BmpProvingMemory},
 };
@@ -45,14 +48,20 @@ const Reader* ReaderOf(PictureKind kind)
 }  // namespace
 
 PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
-                            ProvenPicture* out, IProofHelpers* helpers)
+                            ProvenPicture* out)
+{
+    return ProvePicture(data, size, stop, out, nullptr);
+}
+
+PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
+                            ProvenPicture* out, RowSink* rows, IProofHelpers* helpers)
 {
     const PictureKind kind = KindOf(data, size);
     // Only a TIFF has pages to share.
     if (kind == PictureKind::Tiff)
-        return ProveTiff(data, size, stop, out, helpers);
+        return ProveTiff(data, size, stop, out, rows, helpers);
     if (const Reader* reader = ReaderOf(kind))
-        return reader->prove(data, size, stop, out);
+        return reader->prove(data, size, stop, out, rows);
     *out = ProvenPicture();
     out->kind = kind;
     return kind == PictureKind::Unknown ? PictureVerdict::NotAPicture : PictureVerdict::NotCarriable;

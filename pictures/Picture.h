@@ -85,10 +85,16 @@ protected:
 // Proves the picture from its bytes: decoded in full, row by row, within the bounds on size, memory
 // and work. The pages are filled only when the verdict is Proven; its pages point into data and into its
 // own buffers, so both must outlive the page's writing. out->kind is set whatever the verdict, so
-// that a refusal can name the kind. stop, when given, ends a proof within 0.1 s. helpers, when given,
-// may share the work.
+// that a refusal can name the kind. stop, when given, ends a proof within 0.1 s.
 PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
-                            ProvenPicture* out, IProofHelpers* helpers = nullptr);
+                            ProvenPicture* out);
+
+class RowSink;
+// The same, handing the first page's rows to rows as they are decoded (for a thumbnail: PNG, TIFF,
+// GIF and BMP; a JPEG's are the inspection's own, JpegPreview).
+// helpers, when given, may share the work.
+PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
+                            ProvenPicture* out, RowSink* rows, IProofHelpers* helpers = nullptr);
 
 // The most a proof of these bytes can hold at once (decoders, rows, the compressed copy), worked out
 // from the header, for the engine's memory budget; 0 when no header can be read.

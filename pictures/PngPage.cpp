@@ -6,6 +6,8 @@
 #include "PngColours.h"
 #include "PngDecoder.h"
 #include "PredictorRows.h"
+#include "RowForms.h"
+#include "RowSink.h"
 
 #include <algorithm>
 #include <memory>
@@ -138,11 +140,17 @@ private:
 };
 
 PictureVerdict DecodeInto(const unsigned char* data, size_t size, const PngLayout& layout,
-                          const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page)
+                          const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page, RowSink* rows)
 {
     PngDecoder decoder(data, size, layout);
+    if (rows)
+        rows->Begin(PngRowForm(layout));
     if (PngDataIsCopied(layout)) {
-        const PictureVerdict verdict = decoder.Decode(stop, [](const unsigned char*) { return true; });
+        const PictureVerdict verdict = decoder.Decode(stop, [rows](const unsigned char* row) {
+            if (rows)
+                rows->Row(row, nullptr);
+            return true;
+        });
         if (verdict == PictureVerdict::Proven)
             CopyImageData(layout, &page->image);
         return verdict;
@@ -155,7 +163,10 @@ PictureVerdict DecodeInto(const unsigned char* data, size_t size, const PngLayou
     if (!samples.Allocate() || !colour.Allocate() || (samples.HasAlpha() && !alpha.Allocate()))
         return PictureVerdict::OutOfMemory;
     const PictureVerdict verdict = decoder.Decode(stop, [&](const unsigned char* row) {
-        if (!colour.Add(samples.Split(row)))
+        const unsigned char* split = samples.Split(row);
+        if (rows)
+            rows->Row(split, samples.HasAlpha() ? samples.Alpha() : nullptr);
+        if (!colour.Add(split))
             return false;
         return !samples.HasAlpha() || alpha.Add(samples.Alpha());
     });
@@ -185,7 +196,7 @@ bool PngDataIsCopied(const PngLayout& layout)
 }
 
 PictureVerdict ProvePngPage(const unsigned char* data, size_t size, const PngLayout& layout,
-                            const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page)
+                            const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page, RowSink* rows)
 {
     PdfImage& image = page->image;
     image.width = static_cast<int>(layout.width);
@@ -195,7 +206,7 @@ PictureVerdict ProvePngPage(const unsigned char* data, size_t size, const PngLay
     ReadPngResolution(layout, &page->xDpi, &page->yDpi);
     page->orientation = ReadExifBlockOrientation(layout.exif.data, layout.exif.size);
     try {
-        const PictureVerdict verdict = DecodeInto(data, size, layout, stop, out, page);
+        const PictureVerdict verdict = DecodeInto(data, size, layout, stop, out, page, rows);
         if (verdict != PictureVerdict::Proven)
             return verdict;
     } catch (const std::bad_alloc&) {

@@ -10,8 +10,12 @@
 // Whether the page's stream is the file's image data as it is.
 bool PngDataIsCopied(const PngLayout& layout);
 
+class RowSink;
+
+// rows, when given, sees every decoded row (for a thumbnail).
 PictureVerdict ProvePngPage(const unsigned char* data, size_t size, const PngLayout& layout,
-                            const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page);
+                            const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page,
+                            RowSink* rows = nullptr);
 
 // The most proving the page holds, its compressed copy included.
 unsigned long long PngPageMemory(const PngLayout& layout);

@@ -6,7 +6,8 @@
 
 #include <new>
 
-PictureVerdict ProvePng(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out)
+PictureVerdict ProvePng(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
+                        RowSink* rows)
 {
     *out = ProvenPicture();
     out->kind = PictureKind::Png;
@@ -15,7 +16,7 @@ PictureVerdict ProvePng(const unsigned char* data, size_t size, const std::atomi
     if (verdict != PictureVerdict::Proven)
         return verdict;
     PicturePage page;
-    verdict = ProvePngPage(data, size, layout, stop, out, &page);
+    verdict = ProvePngPage(data, size, layout, stop, out, &page, rows);
     if (verdict != PictureVerdict::Proven) {
         *out = ProvenPicture();
         out->kind = PictureKind::Png;

@@ -7,7 +7,10 @@
 #include <atomic>
 #include <cstddef>
 
-PictureVerdict ProvePng(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out);
+class RowSink;
+
+PictureVerdict ProvePng(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
+                        RowSink* rows = nullptr);
 
 // The most ProvePng holds for these bytes; 0 when the header cannot be read.
 unsigned long long PngProvingMemory(const unsigned char* data, size_t size);

@@ -3,6 +3,8 @@
 
 #include "FlateRows.h"
 #include "IccProfile.h"
+#include "RowForms.h"
+#include "RowSink.h"
 #include "TiffCcitt.h"
 #include "TiffFile.h"
 #include "TiffLayout.h"
@@ -60,30 +62,34 @@ bool AddProfile(const TiffLayout& layout, int components, TiffProfiles* profiles
 // against the width; turning the runs into pixels no one reads is left out.
 void LeaveRunsUnfilled(unsigned char*, uint32_t*, uint32_t*, uint32_t) {}
 
-// Decodes every row: into nothing when the CCITT data is copied, else compressed into the page.
+// Decodes every row: into nothing when the CCITT data is copied (but for a sink), else compressed
+// into the page.
 PictureVerdict DecodeInto(TiffFile& file, const TiffLayout& layout, const std::atomic<bool>* stop, bool copied,
-                          ProvenPicture* out, PicturePage* page)
+                          ProvenPicture* out, PicturePage* page, RowSink* sink)
 {
-    if (copied && !TIFFSetField(file.Handle(), TIFFTAG_FAXFILLFUNC, LeaveRunsUnfilled))
+    if (copied && !sink && !TIFFSetField(file.Handle(), TIFFTAG_FAXFILLFUNC, LeaveRunsUnfilled))
         return PictureVerdict::Damaged;
     TiffSamples samples(layout);
     TiffRows rows(file, layout);
-    if (!rows.Allocate() || (!copied && !samples.Allocate()))
+    const bool made = !copied || sink;
+    if (!rows.Allocate() || (made && !samples.Allocate()))
         return PictureVerdict::OutOfMemory;
+    if (sink)
+        sink->Begin(TiffRowForm(layout, samples));
     FlateRows colour, alpha;
     PictureVerdict verdict = rows.Read(
-        stop, [&](const unsigned char* row, int plane) { if (!copied) samples.Take(row, plane); },
+        stop, [&](const unsigned char* row, int plane) { if (made) samples.Take(row, plane); },
         [&]() {
+            if (!made)
+                return true;
+            size_t bytes = 0, alphaBytes = 0;
+            const unsigned char* colourRow = samples.Colour(&bytes);
+            const unsigned char* alphaRow = samples.HasAlpha() ? samples.Alpha(&alphaBytes) : nullptr;
+            if (sink)
+                sink->Row(colourRow, alphaRow);
             if (copied)
                 return true;
-            size_t bytes = 0;
-            const unsigned char* made = samples.Colour(&bytes);
-            if (!colour.Add(made, bytes))
-                return false;
-            if (!samples.HasAlpha())
-                return true;
-            made = samples.Alpha(&bytes);
-            return alpha.Add(made, bytes);
+            return colour.Add(colourRow, bytes) && (!alphaRow || alpha.Add(alphaRow, alphaBytes));
         });
     if (verdict != PictureVerdict::Proven || copied)
         return verdict;
@@ -116,7 +122,7 @@ PictureVerdict DecodeInto(TiffFile& file, const TiffLayout& layout, const std::a
 }  // namespace
 
 PictureVerdict ProveTiffPage(TiffFile& file, const std::atomic<bool>* stop, TiffProfiles* profiles,
-                             ProvenPicture* out, PicturePage* page)
+                             ProvenPicture* out, PicturePage* page, RowSink* rows)
 {
     TiffLayout layout;
     PictureVerdict verdict = ReadTiffLayout(file, &layout);
@@ -128,7 +134,7 @@ PictureVerdict ProveTiffPage(TiffFile& file, const std::atomic<bool>* stop, Tiff
     page->xDpi = layout.xDpi;
     page->yDpi = layout.yDpi;
     const bool copied = CcittCopyOf(file, layout, &page->image);
-    verdict = DecodeInto(file, layout, stop, copied, out, page);
+    verdict = DecodeInto(file, layout, stop, copied, out, page, rows);
     if (verdict != PictureVerdict::Proven)
         return verdict;
     const int components = layout.colour == TiffColour::Palette ? 3 : layout.colourSamples;

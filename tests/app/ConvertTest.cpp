@@ -211,10 +211,14 @@ TEST(Convert, ConvertingThenStoppingFacesAndAStoppedJobKeepsTheList)
 {
     TempDir dir;
     std::string output = dir.Path("stopped.pdf");
+    // The second picture's read waits on a pipe nobody writes to, so the run holds after the first
+    // page until the stop, however fast or loaded the machine.
+    HeldPipe silent(dir.Path("silent.jpg"));
+    ASSERT_TRUE(silent.Held());
+    std::vector<std::string> rows = LongJobRows(1);
+    rows[1] = silent.Path();
     DialogThread ui;
-    // The second picture's inspection takes seconds: the stop comes inside it, after the first page,
-    // however fast the others go.
-    ui.AddRows(LongJobRows(1));
+    ui.AddRows(rows);
     SetOutputPath(ui, output);
 
     Face converting = PressConvertAndLook(ui);

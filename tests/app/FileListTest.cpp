@@ -2,6 +2,7 @@
 // keys, buttons and menu commands that remove and move rows, over selections of none, one and several.
 #include "CMainDlg.h"
 #include "DialogThread.h"
+#include "FileDrag.h"
 #include "FileBytes.h"
 #include "SystemPath.h"
 #include "TempDir.h"
@@ -49,35 +50,6 @@ TEST(FileList, NameTestLooksAtTheTextFromTheLastDot)
 {
     for (const NameCase& c : kNameCases)
         EXPECT_EQ(CMainDlg::IsJpegFileName(c.name), c.isJpeg) << c.name;
-}
-
-// A drop as the shell makes it: a DROPFILES header, then the names in UTF-16, each ended by a zero,
-// and one more zero.
-HDROP MakeDrop(const std::vector<std::wstring>& names, POINT at = {0, 0})
-{
-    size_t bytes = sizeof(DROPFILES) + sizeof(wchar_t);
-    for (const std::wstring& name : names)
-        bytes += (name.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->pt = at;  // in the client area of the window dropped on
-    header->fWide = TRUE;
-    wchar_t* next = reinterpret_cast<wchar_t*>(header + 1);
-    for (const std::wstring& name : names) {
-        std::memcpy(next, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
-        next += name.size() + 1;
-    }
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
-
-HDROP MakeDrop(const std::vector<std::string>& names, POINT at = {0, 0})
-{
-    std::vector<std::wstring> wide;
-    for (const std::string& name : names)
-        wide.push_back(WideFromNarrow(name.c_str()));
-    return MakeDrop(wide, at);
 }
 
 // Files of a few bytes each, so that the list's sizes and the status line's total can be checked.

@@ -154,9 +154,9 @@ TEST(PictureLook, GivesTheVerdictAndAThumbnailOfEachFixture)
         {"cmyk-adobe.jpg", ConvertProblem::None, "JPEG", 32, 21},
         {"rgb-13x7.jpg", ConvertProblem::None, "JPEG", 13, 7},
         {"rgb-arithmetic.jpg", ConvertProblem::NotCarriable, "JPEG", 0, 0},
-        // Other kinds are proved as the run proves them; their thumbnails are their kinds' names.
-        {"png-named.jpg", ConvertProblem::None, "PNG", 0, 0},
-        {"bmp-named.jpg", ConvertProblem::None, "BMP", 0, 0},
+        // Other kinds are proved as the run proves them, their thumbnails made from the rows.
+        {"png-named.jpg", ConvertProblem::None, "PNG", 32, 21},
+        {"bmp-named.jpg", ConvertProblem::None, "BMP", 32, 21},
         {"text-named.jpg", ConvertProblem::NotAPicture, "", 0, 0},
         {"empty.jpg", ConvertProblem::NotAPicture, "", 0, 0},
     };
@@ -169,8 +169,9 @@ TEST(PictureLook, GivesTheVerdictAndAThumbnailOfEachFixture)
         EXPECT_EQ(look.thumbnail.width, c.width) << c.name;
         EXPECT_EQ(look.thumbnail.height, c.height) << c.name;
     }
-    // The gradient runs from red at the top to blue at the bottom, in RGB and in Adobe's CMYK alike.
-    for (const char* name : {"rgb-baseline.jpg", "cmyk-adobe.jpg"}) {
+    // The gradient runs from red at the top to blue at the bottom, in RGB and in Adobe's CMYK alike,
+    // and in the other kinds made from it.
+    for (const char* name : {"rgb-baseline.jpg", "cmyk-adobe.jpg", "png-named.jpg", "bmp-named.jpg"}) {
         const Thumbnail thumbnail = LookAtPicture(FixturePath(name), 32, nullptr).thumbnail;
         EXPECT_TRUE(Near(PixelAt(thumbnail, 16, 0), 0, 0, 255)) << name;
         EXPECT_TRUE(Near(PixelAt(thumbnail, 16, 20), 255, 0, 0)) << name;

@@ -206,6 +206,18 @@ qb_wait_looked() {
   done
 }
 
+# The Pictures view puts the second row beside the first.
+qb_wait_icon_view() {
+  local deadline=$((SECONDS + 10)) x0 y0 x1 y1
+  while :; do
+    read -r x0 y0 _ _ < <(qb_locate rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" 0) || true
+    read -r x1 y1 _ _ < <(qb_locate rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" 1) || true
+    [ "${y0:-}" = "${y1:-x}" ] && [ "${x1:-0}" -gt "${x0:-0}" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || qb_fail "the list did not change to its Pictures view"
+    sleep 0.2
+  done
+}
+
 # The texts of the box captioned like the program's boxes, one a line (a task dialog has several).
 qb_box_texts() { qb_probe alltext "$QB_BOX_TITLE"; }
 

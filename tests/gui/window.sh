@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window people expect, end to end: photos and a broken file given to the program, the broken one
 # marked once looked at, Convert the Others, a photo turned, a photo dragged to its place among the
-# thumbnails, a removal taken back, and a second PDF from the same list without adding anything
-# again; the pages' order and turns checked with qpdf and poppler. The Details and Pictures views
+# thumbnails, a removal taken back, two photos dropped from another process where they belong, and a
+# second PDF from the same list without adding anything again; the pages' order and turns checked
+# with qpdf and poppler. The Details and Pictures views
 # are photographed at 96 and 144 dots per inch.
 set -euo pipefail
 source "$(dirname "$0")/driver.sh"
@@ -15,6 +16,8 @@ pictures=$QB_OUT/pictures
 # Photo-like pictures (plasma with grain), three of them turned by jpegtran: landscape and portrait.
 "$(dirname "$0")/../../bench/make_batch.sh" "$pictures" 6 640 480 >/dev/null 2>&1
 printf 'This is not a picture.\n' >"$pictures/broken.jpg"
+more=$QB_OUT/more
+"$(dirname "$0")/../../bench/make_batch.sh" "$more" 2 480 640 >/dev/null 2>&1
 given=(photo-000.jpg photo-001.jpg broken.jpg photo-002.jpg photo-003.jpg photo-004.jpg photo-005.jpg)
 args=()
 for name in "${given[@]}"; do args+=("$(qb_windows_path "$pictures/$name")"); done
@@ -34,18 +37,6 @@ photograph_views() {
   qb_wait_icon_view
   qb_expect_controls_inside
   qb_shot_window "$QB_OUT/shots/$dpi-pictures.png"
-}
-
-# The Pictures view puts the second row beside the first.
-qb_wait_icon_view() {
-  local deadline=$((SECONDS + 10)) x0 y0 x1 y1
-  while :; do
-    read -r x0 y0 _ _ < <(qb_locate rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" 0) || true
-    read -r x1 y1 _ _ < <(qb_locate rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" 1) || true
-    [ "${y0:-}" = "${y1:-x}" ] && [ "${x1:-0}" -gt "${x0:-0}" ] && return 0
-    [ "$SECONDS" -lt "$deadline" ] || qb_fail "the list did not change to its Pictures view"
-    sleep 0.2
-  done
 }
 
 # Drags the thumbnail FROM with the mouse and drops it on the right half of the thumbnail TO: it
@@ -113,17 +104,39 @@ until [ "$(names_in_order | paste -sd' ')" = "$expected" ]; do
 done
 qb_shot undone >/dev/null
 
+# Two more photos dropped from another process as Explorer drops them, before photo-003: the mark
+# shows there while they hover, and they land there.
+for n in 0 1; do cp "$more/photo-00$n.jpg" "$pictures/late-00$n.jpg"; done
+read -r x y w h < <(qb_locate rowrect "$QB_MAIN_TITLE" "$IDC_FILE_LIST" 3)
+wine "$QB_DRAG_FILES" $((x + w / 8)) $((y + h / 3)) 2000 "$(qb_windows_path "$pictures/late-000.jpg")" \
+  "$(qb_windows_path "$pictures/late-001.jpg")" </dev/null >"$QB_OUT/drag-effect.txt" 2>"$QB_OUT/drag-errors.txt" &
+dragger=$!
+sleep 1.5
+qb_shot dropping-files >/dev/null
+wait "$dragger" || qb_fail "the drag from another process failed: $(cat "$QB_OUT/drag-errors.txt")"
+[ "$(tr -d '\r' <"$QB_OUT/drag-effect.txt")" = copy ] ||
+  qb_fail "the window told the dragging program '$(tr -d '\r' <"$QB_OUT/drag-effect.txt")', not copy"
+expected="photo-001.jpg broken.jpg photo-002.jpg late-000.jpg late-001.jpg photo-003.jpg photo-000.jpg photo-004.jpg photo-005.jpg"
+deadline=$((SECONDS + 10))
+until [ "$(names_in_order | paste -sd' ')" = "$expected" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || qb_fail "after the drop the list reads $(names_in_order | paste -sd' ')"
+  sleep 0.2
+done
+[ -f "$pictures/late-000.jpg" ] && [ -f "$pictures/late-001.jpg" ] || qb_fail "the dropped files are gone from their folder"
+qb_shot dropped >/dev/null
+
 # The second PDF, from the same list: the broken one named again, the old PDF replaced.
 qb_click_control "$IDC_CONVERT"
 qb_wait_window "$QB_BOX_TITLE" 15
 qb_answer_box "$QB_CONVERT_OTHERS"
 qb_wait_box $'The PDF file already exists.\nDo you want to replace it?'
 qb_answer_box 6
-qb_wait_done_box "$output" 6
+qb_wait_done_box "$output" 8
 qb_answer_box 7
 qb_wait_text "$QB_MAIN_TITLE" "$IDC_CONVERT" "&Convert" 10
-qb_check_pdf "$output" "turned:$pictures/photo-001.jpg" "$pictures/photo-002.jpg" "$pictures/photo-003.jpg" \
-  "$pictures/photo-000.jpg" "$pictures/photo-004.jpg" "$pictures/photo-005.jpg"
+qb_check_pdf "$output" "turned:$pictures/photo-001.jpg" "$pictures/photo-002.jpg" "$pictures/late-000.jpg" \
+  "$pictures/late-001.jpg" "$pictures/photo-003.jpg" "$pictures/photo-000.jpg" "$pictures/photo-004.jpg" \
+  "$pictures/photo-005.jpg"
 # The turned page shows the photo turned right, as poppler draws it.
 pdftoppm -f 1 -l 1 -r 72 -png "$output" "$QB_OUT/page"
 convert "$pictures/photo-001.jpg" -rotate 90 "$QB_OUT/photo-001-right.png"
@@ -140,4 +153,4 @@ xdotool key ctrl+shift+6
 photograph_views 144
 qb_close_window
 qb_wait_exit 15
-qb_log "marked, converted the others, turned, dragged, undone and converted again: $output; views in $QB_OUT/shots"
+qb_log "marked, converted the others, turned, dragged, undone, dropped and converted again: $output; views in $QB_OUT/shots"

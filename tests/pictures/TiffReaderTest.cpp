@@ -369,7 +369,8 @@ ProvenPicture ProveShared(const std::string& file, PictureVerdict expected)
     Helpers helpers(3);
     ProvenPicture picture;
     const PictureVerdict verdict =
-        ProveTiff(reinterpret_cast<const unsigned char*>(file.data()), file.size(), nullptr, &picture, &helpers);
+        ProveTiff(reinterpret_cast<const unsigned char*>(file.data()), file.size(), nullptr, &picture, nullptr,
+                  &helpers);
     EXPECT_EQ(static_cast<int>(expected), static_cast<int>(verdict));
     EXPECT_EQ(1, helpers.shared);
     return picture;
