@@ -7,6 +7,7 @@
 #include "SystemPath.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -100,13 +101,23 @@ void CFileListCtrl::ShowModel(const std::vector<int>& selected)
     ShowRows(m_pModel ? m_pModel->Count() : 0, selected);
 }
 
-void CFileListCtrl::RedrawPicture(PictureId id)
+void CFileListCtrl::RedrawPictures(const std::vector<PictureId>& ids)
 {
-    if (!m_pModel)
+    if (!m_pModel || ids.empty())
         return;
+    const std::unordered_set<PictureId> wanted(ids.begin(), ids.end());
+    RECT client = {};
+    GetClientRect(&client);
     for (int row = 0; row < m_pModel->Count(); ++row) {
-        if (m_pModel->Row(row).id == id)
-            SendMessage(LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
+        if (!wanted.count(m_pModel->Row(row).id))
+            continue;
+        RECT item = {}, both = {};
+        item.left = LVIR_BOUNDS;
+        // Only what shows is drawn again, and only there: a whole screen of thumbnails drawn for
+        // each look that came held the window up.
+        if (SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)) &&
+            ::IntersectRect(&both, &item, &client))
+            ::InvalidateRect(m_hWnd, &item, FALSE);
     }
 }
 

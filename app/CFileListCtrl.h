@@ -27,8 +27,9 @@ public:
     void SetEmptyText(LPCTSTR pszText);
     // After the model changed, with the rows to select.
     void ShowModel(const std::vector<int>& selected);
-    // Redraws the rows of these pictures (a verdict or a thumbnail came).
-    void RedrawPicture(PictureId id);
+    // Redraws the rows of these pictures that show (a verdict or a thumbnail came); the others
+    // are drawn when they come into view.
+    void RedrawPictures(const std::vector<PictureId>& ids);
 
     // The texts of a row's cell, as the list shows them.
     std::string CellText(int nRow, int nColumn) const;

@@ -18,6 +18,7 @@ void CMainDlg::QueueLooks()
 LRESULT CMainDlg::OnPicturesLooked(WPARAM, LPARAM)
 {
     bool refusedCame = false;
+    std::vector<PictureId> came;
     for (LookResult& result : m_looks.TakeResults()) {
         PictureInfo* info = m_pictures.FindInfo(result.id);
         if (!info)
@@ -34,13 +35,13 @@ LRESULT CMainDlg::OnPicturesLooked(WPARAM, LPARAM)
         info->pages = look.pages;
         info->orientation = look.orientation;
         refusedCame = refusedCame || info->check == PictureCheck::Refused;
+        came.push_back(result.id);
         if (!look.thumbnail.Empty()) {
             info->hasThumbnail = true;
             m_thumbnails.Put(result.id, std::move(result.look.thumbnail));
         }
     }
-    // Only the rows on screen are drawn again.
-    m_list.Invalidate(FALSE);
+    m_list.RedrawPictures(came);
     if (refusedCame)
         ShowStatus();
     return 0;

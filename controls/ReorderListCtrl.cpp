@@ -102,6 +102,25 @@ std::vector<int> CReorderListCtrl::GetSelectedRows() const
     return rows;
 }
 
+void CReorderListCtrl::SelectOnly(const std::vector<int>& selected)
+{
+    // Row by row, the list redraws and notifies for each: thousands of added rows took a second.
+    // So with drawing held, the whole list is selected at once when most rows are, and the few
+    // others cleared.
+    const int count = GetItemCount();
+    std::vector<bool> chosen(static_cast<size_t>(std::max(count, 0)), false);
+    for (int row : selected)
+        if (row >= 0 && row < count)
+            chosen[static_cast<size_t>(row)] = true;
+    SendMessage(WM_SETREDRAW, FALSE, 0);
+    const bool most = static_cast<int>(selected.size()) * 2 > count;
+    SetItemState(-1, most ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    for (int row = 0; row < count; ++row)
+        if (chosen[static_cast<size_t>(row)] != most)
+            SetItemState(row, most ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+    SendMessage(WM_SETREDRAW, TRUE, 0);
+}
+
 void CReorderListCtrl::ShowRows(int nCount, const std::vector<int>& selected)
 {
     if (nCount >= 0 && (GetStyle() & LVS_OWNERDATA)) {
@@ -111,9 +130,7 @@ void CReorderListCtrl::ShowRows(int nCount, const std::vector<int>& selected)
         if (IsIconView())
             SendMessage(LVM_ARRANGE, LVA_DEFAULT);
     }
-    SetItemState(-1, 0, LVIS_SELECTED);
-    for (int row : selected)
-        SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    SelectOnly(selected);
     if (!selected.empty()) {
         SetItemState(selected.front(), LVIS_FOCUSED, LVIS_FOCUSED);
         SendMessage(LVM_SETSELECTIONMARK, 0, selected.front());

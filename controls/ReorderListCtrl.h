@@ -80,6 +80,8 @@ private:
     void DrawInsertionMark();
     RECT InsertionMarkRect(int nIndex) const;
     bool IsIconView() const;
+    // Selects these rows and clears every other.
+    void SelectOnly(const std::vector<int>& selected);
     // The client area below the header, where the rows show.
     RECT RowsRect() const;
 

@@ -8,12 +8,21 @@ export QB_OUT=$root/build/x64/demo
 source "$root/tests/gui/driver.sh"
 qb_begin
 
-pictures=$QB_OUT/pictures
-# Photo-like pictures, landscape and portrait, as the benchmark makes them.
-"$root/bench/make_batch.sh" "$pictures" 8 640 480 >/dev/null 2>&1
+# Photo-like pictures, landscape and portrait, as the benchmark makes them, in a folder such as a
+# person keeps them in (drive C of the prefix), so that the screenshots show a path like theirs.
+documents=$WINEPREFIX/drive_c/users/Anna/Documents
+pictures=$documents/Holiday
+rm -rf "$pictures" "$documents/Holiday.pdf"
+mkdir -p "$pictures"
+"$root/bench/make_batch.sh" "$QB_OUT/batch" 8 640 480 >/dev/null 2>&1
 names=()
-for path in "$pictures"/photo-*.jpg; do names+=("${path##*/}"); done
-output=$QB_OUT/samples.pdf
+number=2041
+for path in "$QB_OUT/batch"/photo-*.jpg; do
+  names+=("IMG_$number.JPG")
+  cp "$path" "$pictures/IMG_$number.JPG"
+  number=$((number + 1))
+done
+output=$documents/Holiday.pdf
 
 qb_start
 qb_add_files "$pictures" "${names[@]}"

@@ -141,7 +141,10 @@ qb_locate() {
   printf '%s\n' "$answer"
 }
 
-qb_windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+qb_windows_path() {
+  local inside=${1#"$WINEPREFIX/drive_c/"}
+  if [ "$inside" != "$1" ]; then printf 'C:\\%s' "${inside//\//\\}"; else printf 'Z:%s' "${1//\//\\}"; fi
+}
 
 # Whether a visible window has exactly this caption.
 qb_window_shown() { xdotool search --onlyvisible --name "^${1}\$" >/dev/null 2>&1; }

@@ -4,6 +4,7 @@
 #include "FileBytes.h"
 #include "HostTools.h"
 
+#include "ExifBlock.h"
 #include "ExifOrientation.h"
 #include "JpegDecoder.h"
 
@@ -39,6 +40,7 @@ public:
     GuardedBytes& operator=(const GuardedBytes&) = delete;
 
     int Orientation() const { return ReadExifOrientation(m_data, m_size); }
+    ExifBlock Block() const { return ExifBlock(m_data, m_size); }
 
 private:
     unsigned char* m_base = nullptr;
@@ -238,6 +240,33 @@ TEST(ExifOrientation, DamagedBlocksAreReadSafely)
     // Damage mostly outside the one entry leaves the value readable: the reader is not merely
     // giving up on every change.
     EXPECT_GT(kept, kRounds / 4);
+}
+
+// The shared block reader: both directories' numbers in either byte order, and a block cut anywhere
+// (its last page unreadable) gives only what lies inside it.
+TEST(ExifBlock, ReadsBothDirectoriesAndNothingPastTheEnd)
+{
+    for (bool bigEndian : {true, false}) {
+        ExifLayout layout = CameraLayout(6, bigEndian);
+        layout.secondDirectory.push_back({0x0201, 4, 1, 0x12345});
+        const std::string whole = TiffBytes(layout);
+        for (size_t size = 0; size <= whole.size(); ++size) {
+            const GuardedBytes bytes(whole.substr(0, size));
+            const ExifBlock exif = bytes.Block();
+            uint32_t value = 0, second = 0;
+            const bool orientation = exif.Valid() && exif.FindNumber(exif.FirstDirectory(), 0x0112, &value);
+            if (size == whole.size()) {
+                ASSERT_TRUE(orientation) << bigEndian;
+                EXPECT_EQ(value, 6u);
+                ASSERT_TRUE(exif.NextDirectory(exif.FirstDirectory(), &second));
+                ASSERT_TRUE(exif.FindNumber(second, 0x0201, &value));
+                EXPECT_EQ(value, 0x12345u);
+                EXPECT_FALSE(exif.FindNumber(second, 0x0202, &value));
+            } else if (exif.Valid() && exif.NextDirectory(exif.FirstDirectory(), &second)) {
+                exif.FindNumber(second, 0x0201, &value);  // read safely or not at all
+            }
+        }
+    }
 }
 
 }  // namespace
