@@ -6,6 +6,7 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <tiffio.h>
 #include <zlib.h>
@@ -31,5 +32,6 @@ std::string PictureLibraryVersions()
     std::snprintf(jpeg, sizeof jpeg, "%d.%d.%d", jpegNumber / 1000000, jpegNumber / 1000 % 1000, jpegNumber % 1000);
     std::snprintf(gif, sizeof gif, "%d.%d.%d", GIFLIB_MAJOR, GIFLIB_MINOR, GIFLIB_RELEASE);
     return std::string("libjpeg-turbo ") + jpeg + ", zlib " + zlibVersion() +
-           ", libpng " + png_get_libpng_ver(nullptr) + ", libtiff " + TiffVersion() + ", giflib " + gif;
+           ", libpng " + png_get_libpng_ver(nullptr) + ", libtiff " + TiffVersion() + ", giflib " + gif +
+           ", libdeflate " LIBDEFLATE_VERSION_STRING;
 }

@@ -117,12 +117,18 @@ void CopyImageData(const PngLayout& layout, PdfImage* image)
     image->stream = layout.imageData;
 }
 
+bool ColourIsFiltered(const PngLayout& layout)
+{
+    return layout.bitDepth >= 8 && layout.colourType != kPngPalette;
+}
+
 // Samples of whole bytes are filtered as a PNG encoder does before they are compressed: smaller, as
 // the file was. Fewer bits and palette indices are compressed as they are, as encoders leave them.
 class PageRows {
 public:
-    PageRows(bool filtered, int colors, int bits, unsigned columns, size_t rowBytes)
-        : m_filtered(filtered), m_rowBytes(rowBytes), m_predicted(colors, bits, static_cast<int>(columns))
+    PageRows(bool filtered, int colors, int bits, const PngLayout& layout, size_t rowBytes)
+        : m_filtered(filtered), m_rowBytes(rowBytes),
+          m_predicted(colors, bits, static_cast<int>(layout.width), filtered ? layout.height : 0)
     {
     }
     bool Allocate() { return !m_filtered || m_predicted.Allocate(); }
@@ -157,9 +163,8 @@ PictureVerdict DecodeInto(const unsigned char* data, size_t size, const PngLayou
     }
     PngSamples samples(layout);
     const int colourChannels = layout.Channels() - (layout.HasAlphaChannel() ? 1 : 0);
-    PageRows colour(layout.bitDepth >= 8 && layout.colourType != kPngPalette, colourChannels, layout.bitDepth,
-                    layout.width, samples.ColourRowBytes());
-    PageRows alpha(true, 1, samples.AlphaBits(), layout.width, samples.AlphaRowBytes());
+    PageRows colour(ColourIsFiltered(layout), colourChannels, layout.bitDepth, layout, samples.ColourRowBytes());
+    PageRows alpha(samples.HasAlpha(), 1, samples.AlphaBits(), layout, samples.AlphaRowBytes());
     if (!samples.Allocate() || !colour.Allocate() || (samples.HasAlpha() && !alpha.Allocate()))
         return PictureVerdict::OutOfMemory;
     const PictureVerdict verdict = decoder.Decode(stop, [&](const unsigned char* row) {
@@ -224,14 +229,19 @@ unsigned long long PngPageMemory(const PngLayout& layout)
     const unsigned long long decoding = PngDecoder::HeldBytes(layout);
     if (PngDataIsCopied(layout))
         return decoding + kept;
-    // The colour and alpha rows apart, and their compressed copy: at most the samples and a little,
-    // the last block of each partly empty.
-    const unsigned long long rowBytes = layout.RowBytes() + layout.width;
-    const unsigned long long samples = rowBytes * layout.height;
-    const unsigned long long filterBytes = 2ull * layout.height;
-    const unsigned long long compressed = samples + filterBytes + samples / 1000 + 2 * std::min(samples, 4ull << 20);
+    // The colour and alpha rows apart, and their compressed copies.
     const int width = static_cast<int>(layout.width);
-    const unsigned long long filtering = PredictorRows::HeldBytes(layout.Channels(), layout.bitDepth, width) +
-                                         PredictorRows::HeldBytes(1, layout.bitDepth, width);
-    return decoding + kept + 2 * rowBytes + compressed + filtering;
+    const int colourChannels = layout.Channels() - (layout.HasAlphaChannel() ? 1 : 0);
+    const unsigned long long rowBytes = layout.RowBytes() + layout.width;
+    unsigned long long colour = 0;
+    if (ColourIsFiltered(layout)) {
+        colour = PredictorRows::HeldBytes(colourChannels, layout.bitDepth, width, layout.height);
+    } else {
+        const unsigned long long samples = layout.RowBytes() * layout.height;
+        colour = FlateRows::kCompressorBytes + samples + samples / 1000 + 2 * std::min(samples, 4ull << 20);
+    }
+    const bool alpha = layout.HasAlphaChannel() || PaletteMaskOf(layout) == PngPaletteMask::Soft;
+    const int alphaBits = layout.colourType == kPngPalette ? 8 : layout.bitDepth;
+    const unsigned long long alphaHeld = alpha ? PredictorRows::HeldBytes(1, alphaBits, width, layout.height) : 0;
+    return decoding + kept + 2 * rowBytes + colour + alphaHeld;
 }

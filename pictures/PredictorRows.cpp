@@ -1,6 +1,7 @@
 // An image's rows filtered as a PNG encoder would and compressed with zlib.
 #include "PredictorRows.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -47,9 +48,11 @@ void Filters(const unsigned char* row, const unsigned char* above, size_t size, 
 
 }  // namespace
 
-PredictorRows::PredictorRows(int colors, int bitsPerComponent, int columns)
+PredictorRows::PredictorRows(int colors, int bitsPerComponent, int columns, unsigned rows,
+                             unsigned long long largestWhole)
     : m_rowBytes(static_cast<size_t>(columns) * colors * bitsPerComponent / 8),
-      m_pixelBytes(static_cast<size_t>(colors) * bitsPerComponent / 8)
+      m_pixelBytes(static_cast<size_t>(colors) * bitsPerComponent / 8),
+      m_streamBytes((static_cast<unsigned long long>(m_rowBytes) + 1) * rows), m_largestWhole(largestWhole)
 {
     m_parms.predictor = 15;
     m_parms.colors = colors;
@@ -61,6 +64,8 @@ bool PredictorRows::Allocate()
 {
     m_previous.reset(new (std::nothrow) unsigned char[m_rowBytes]());
     m_candidates.reset(new (std::nothrow) unsigned char[kFilters * (m_rowBytes + 1)]);
+    // Gathered whole when there is room; otherwise compressed as it comes, slower but in little memory.
+    m_whole = m_streamBytes <= m_largestWhole && m_gathered.Allocate(static_cast<size_t>(m_streamBytes));
     return m_previous && m_candidates;
 }
 
@@ -86,19 +91,29 @@ bool PredictorRows::Add(const unsigned char* row)
             best = type, bestCost = cost;
     }
     std::memcpy(m_previous.get(), row, m_rowBytes);
-    return m_flate.Add(m_candidates.get() + best * (m_rowBytes + 1), m_rowBytes + 1);
+    const unsigned char* filtered = m_candidates.get() + best * (m_rowBytes + 1);
+    if (!m_whole)
+        return m_flate.Add(filtered, m_rowBytes + 1);
+    m_gathered.Add(filtered, m_rowBytes + 1);
+    return true;
 }
 
 bool PredictorRows::FinishInto(ProvenPicture* picture, PdfImage* image)
 {
-    if (!m_flate.FinishInto(picture, image))
+    if (!(m_whole ? m_gathered.FinishInto(picture, image) : m_flate.FinishInto(picture, image)))
         return false;
     image->flate = m_parms;
     return true;
 }
 
-unsigned long long PredictorRows::HeldBytes(int colors, int bitsPerComponent, int columns)
+unsigned long long PredictorRows::HeldBytes(int colors, int bitsPerComponent, int columns, unsigned rows)
 {
     const unsigned long long rowBytes = static_cast<unsigned long long>(columns) * colors * bitsPerComponent / 8;
-    return FlateRows::kCompressorBytes + rowBytes + kFilters * (rowBytes + 1);
+    const unsigned long long stream = (rowBytes + 1) * rows;
+    // Compressed as it comes, the copy is at most the stream and a little, its last block partly empty.
+    const unsigned long long compressing = stream <= WholeFlate::kLargestWhole
+                                               ? WholeFlate::HeldBytes(stream)
+                                               : FlateRows::kCompressorBytes + stream + stream / 1000 +
+                                                     2 * std::min(stream, 4ull << 20);
+    return compressing + rowBytes + kFilters * (rowBytes + 1);
 }

@@ -33,6 +33,7 @@ LICENCES=(
   "libpng         recipe:libpng           LICENSE"
   "libtiff        recipe:libtiff          LICENSE.md"
   "giflib         recipe:giflib           COPYING debian/copyright"  # the latter has openbsd-reallocarray.c's ISC notice
+  "libdeflate     recipe:libdeflate       COPYING"
   "mingw-w64      deb:mingw-w64-common    copyright"  # its C runtime and winpthreads, linked statically
 )
 

@@ -17,7 +17,7 @@ PACKAGES=(
 TARGETS=(x64 x86)
 CACHE_DIR=${QUILLBAY_CACHE:-$HOME/.cache/quillbay}
 # In build order: a library comes after the ones it needs.
-LIBRARIES=(libjpeg zlib libpng libtiff giflib)
+LIBRARIES=(libjpeg zlib libpng libtiff giflib libdeflate)
 
 for library in "${LIBRARIES[@]}"; do
   # shellcheck source=/dev/null

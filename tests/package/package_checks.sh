@@ -24,8 +24,8 @@ dist=$root/dist
 newer_dist=$QB_OUT/newer
 picture_extensions=(.jpg .jpeg .jpe .jfif .png .tif .tiff .gif .bmp .dib)
 # Each library's licence file in the packages, with words from its licence.
-licence_texts=("giflib.txt|Eric S. Raymond" "libjpeg-turbo.txt|Independent JPEG Group" "libpng.txt|PNG Reference Library"
-  "libtiff.txt|Sam Leffler" "mingw-w64.txt|winpthreads" "zlib.txt|Jean-loup Gailly")
+licence_texts=("giflib.txt|Eric S. Raymond" "libdeflate.txt|Eric Biggers" "libjpeg-turbo.txt|Independent JPEG Group"
+  "libpng.txt|PNG Reference Library" "libtiff.txt|Sam Leffler" "mingw-w64.txt|winpthreads" "zlib.txt|Jean-loup Gailly")
 licences=("${licence_texts[@]%%|*}")
 
 echo "== making the packages"
