@@ -104,25 +104,26 @@ std::vector<int> CReorderListCtrl::GetSelectedRows() const
 
 void CReorderListCtrl::SelectOnly(const std::vector<int>& selected)
 {
-    // Row by row, the list redraws and notifies for each: thousands of added rows took a second.
-    // So with drawing held, the whole list is selected at once when most rows are, and the few
-    // others cleared.
+    // Row by row, each change is told to the parent: the whole list is selected at once when most
+    // rows are, and the few others cleared.
     const int count = GetItemCount();
     std::vector<bool> chosen(static_cast<size_t>(std::max(count, 0)), false);
     for (int row : selected)
         if (row >= 0 && row < count)
             chosen[static_cast<size_t>(row)] = true;
-    SendMessage(WM_SETREDRAW, FALSE, 0);
     const bool most = static_cast<int>(selected.size()) * 2 > count;
     SetItemState(-1, most ? LVIS_SELECTED : 0, LVIS_SELECTED);
     for (int row = 0; row < count; ++row)
         if (chosen[static_cast<size_t>(row)] != most)
             SetItemState(row, most ? 0 : LVIS_SELECTED, LVIS_SELECTED);
-    SendMessage(WM_SETREDRAW, TRUE, 0);
 }
 
 void CReorderListCtrl::ShowRows(int nCount, const std::vector<int>& selected)
 {
+    // With drawing held, the list neither measures nor draws each row as it is placed and selected
+    // (2,000 added photos took a second that way). Its scroll range is set again once it draws, so
+    // the rows are brought into view after.
+    SendMessage(WM_SETREDRAW, FALSE, 0);
     if (nCount >= 0 && (GetStyle() & LVS_OWNERDATA)) {
         SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(nCount), LVSICF_NOSCROLL);
         // Owner-data icons have no places of their own: they are set by their index again, before
@@ -131,6 +132,7 @@ void CReorderListCtrl::ShowRows(int nCount, const std::vector<int>& selected)
             SendMessage(LVM_ARRANGE, LVA_DEFAULT);
     }
     SelectOnly(selected);
+    SendMessage(WM_SETREDRAW, TRUE, 0);
     if (!selected.empty()) {
         SetItemState(selected.front(), LVIS_FOCUSED, LVIS_FOCUSED);
         SendMessage(LVM_SETSELECTIONMARK, 0, selected.front());
