@@ -1,5 +1,5 @@
 // An image's stream gathered whole and compressed at once by libdeflate, into one block the picture
-// keeps: more than twice as fast as zlib's streaming compression, and as small. For streams small
+// keeps: more than twice as fast as zlib's streaming compression, and smaller. For streams small
 // enough to hold whole beside their compressed copy; larger ones go through FlateRows.
 #pragma once
 #include "Picture.h"
