@@ -4,8 +4,10 @@
 # the whole quillbay-cli process on the batch and on the progressive photos,
 # and the peak memory of a 20,000-page PDF; then 50 scanned pages as Group 4 TIFF, one file each and
 # one multi-page file (bench/measure_scans.sh); then the batch made smaller for e-mail and the scans
-# at their recorded resolution (bench/measure_documents.sh). Prints figures and ratios; fails only
-# on errors.
+# at their recorded resolution (bench/measure_documents.sh); then 100 PNG screenshots and 30 PNG
+# photos with alpha, and one 20,000 x 20,000 PNG's peak memory (bench/measure_pngs.sh). Prints
+# figures and ratios; fails on errors, and on a PNG batch's PDF more than 2% larger than img2pdf's
+# or the large PNG's peak past the memory budget.
 #
 #   bench/run.sh [RUNS]     RUNS: timed runs of each side of the whole conversion (default 5)
 #
@@ -16,7 +18,8 @@
 #   thumbnails/scaled-decode X (the window's looks at the batch against a one-eighth decode of it
 #   shared over the cores), ui longest stall ms X (the window's slowest answer to a message while
 #   2,000 photos are looked at), then the scans' ratio tiff quillbay/img2pdf X, shrink email 200
-#   photos ratio time/lossless X size/lossless X, ratio recorded-dpi quillbay/img2pdf X
+#   photos ratio time/lossless X size/lossless X, ratio recorded-dpi quillbay/img2pdf X, png
+#   20000x20000 peak MiB X, ratio png quillbay/img2pdf X, ratio png-alpha quillbay/img2pdf X
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -33,7 +36,10 @@ bench/make_batch.sh "$large" 12 6000 4000
 bench/make_progressive.sh "$batch" "$progressive" 40
 scans=build/bench-scans/a4-group4
 bench/make_scans.sh "$scans" 50
+pngs=build/bench-pngs
+bench/make_pngs.sh "$pngs" 100 30 20000
 
 scripts/with-wine.sh "$build/wineprefix" bench/measure.sh "$build" "$runs" "$batch" "$large" "$progressive"
 scripts/with-wine.sh "$build/wineprefix" bench/measure_scans.sh "$build" "$runs" "$scans"
 scripts/with-wine.sh "$build/wineprefix" bench/measure_documents.sh "$build" "$runs" "$batch" "$scans"
+scripts/with-wine.sh "$build/wineprefix" bench/measure_pngs.sh "$build" "$runs" "$pngs"

@@ -6,6 +6,7 @@
 #include "PictureFile.h"
 #include "VerdictProblem.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -25,6 +26,12 @@ struct CInspectionPool::Slot {
     State state = State::Waiting;
     InspectedPicture picture;
     unsigned long long held = 0;  // what this picture has reserved of the budget
+};
+
+// A proof's work offered to idle threads while the thread proving it runs it too.
+struct CInspectionPool::Shared {
+    const std::function<void()>* work;
+    int joined = 0;  // threads running it besides the one that offered it
 };
 
 // Holds the pool's lock for a scope; lets it go for work that needs no lock.
@@ -129,8 +136,10 @@ void CInspectionPool::Work()
     Lock lock(this);
     for (;;) {
         int index = 0;
-        while (!m_quit && !NextToRead(&index))
-            lock.Wait(INFINITE);
+        while (!m_quit && !NextToRead(&index)) {
+            if (!Help(lock))
+                lock.Wait(INFINITE);
+        }
         if (m_quit)
             return;
         ++m_nextToRead;
@@ -140,6 +149,50 @@ void CInspectionPool::Work()
         WakeAllConditionVariable(&m_changed);
         Prove(lock, index, m_quit);
     }
+}
+
+// Called with the lock held by a thread with nothing to read: runs the oldest work offered, if any.
+bool CInspectionPool::Help(Lock& lock)
+{
+    if (m_shared.empty())
+        return false;
+    Shared* shared = m_shared.front();
+    ++shared->joined;
+    lock.Unlocked([&] { (*shared->work)(); });
+    // Back from it, nothing is left of it to take: it is offered no longer.
+    --shared->joined;
+    Withdraw(shared);
+    WakeAllConditionVariable(&m_changed);
+    return true;
+}
+
+void CInspectionPool::Withdraw(Shared* shared)
+{
+    const auto at = std::find(m_shared.begin(), m_shared.end(), shared);
+    if (at != m_shared.end())
+        m_shared.erase(at);
+}
+
+// Called by a proof on a pool thread (or on the writer's, with no pool), without the lock.
+void CInspectionPool::Share(const std::function<void()>& work)
+{
+    Shared shared{&work};
+    Lock lock(this);
+    bool offered = false;
+    if (m_threads.size() > 1) {
+        try {
+            m_shared.push_back(&shared);
+            offered = true;
+            WakeAllConditionVariable(&m_changed);
+        } catch (const std::bad_alloc&) {
+            // Then this thread does it all.
+        }
+    }
+    lock.Unlocked(work);
+    if (offered)
+        Withdraw(&shared);
+    while (shared.joined > 0)
+        lock.Wait(INFINITE);
 }
 
 // One picture is read at a time, and not too far ahead of the writer: the budget bounds the bytes,
@@ -209,7 +262,8 @@ void CInspectionPool::Prove(Lock& lock, int index, const std::atomic<bool>& stop
         slot.state = Slot::State::Proving;
         const unsigned long long reserved = slot.held - picture.block.capacity;
         lock.Unlocked([&] {
-            const PictureVerdict verdict = ProvePicture(picture.Bytes(), picture.size, &stop, &picture.proven);
+            const PictureVerdict verdict =
+                ProvePicture(picture.Bytes(), picture.size, &stop, &picture.proven, nullptr, this);
             picture.problem = ProblemOfVerdict(verdict);
             if (picture.problem != ConvertProblem::None) {
                 const PictureKind kind = picture.proven.kind;

@@ -27,8 +27,10 @@ struct InspectedPicture {
 // proof holds before the next is read; they are proved side by side. Reservations in list order mean
 // that a picture waiting for memory waits only on pictures before it, which the writer takes and
 // gives back, so the pool cannot block itself. The blocks the files are read into come back to the
-// pool once written, still counted in the budget, for the next pictures.
-class CInspectionPool {
+// pool once written, still counted in the budget, for the next pictures. A thread with nothing to
+// read helps a proof that shares its work: the pages of a multi-page TIFF, under that picture's
+// reservation.
+class CInspectionPool : private IProofHelpers {
 public:
     // nThreads from 1; when no thread can be made, Take inspects on the caller's thread.
     CInspectionPool(const std::vector<std::string>& paths, int nThreads, unsigned long long budget);
@@ -48,7 +50,11 @@ public:
 
 private:
     struct Slot;
+    struct Shared;
     class Lock;
+    void Share(const std::function<void()>& work) override;
+    bool Help(Lock& lock);
+    void Withdraw(Shared* shared);
     static DWORD WINAPI ThreadProc(LPVOID pParam);
     void Work();
     bool NextToRead(int* index) const;
@@ -63,6 +69,7 @@ private:
     std::vector<Slot> m_slots;
     CIdlePictureBlocks m_idleBlocks;
     std::vector<HANDLE> m_threads;
+    std::vector<Shared*> m_shared;  // work offered to idle threads, oldest first
     CRITICAL_SECTION m_lock;
     CONDITION_VARIABLE m_changed;  // a slot, the read turn or the budget changed, or quit
     std::atomic<bool> m_quit{false};

@@ -27,7 +27,12 @@ const Reader kReaders[] = {
      },
      JpegProvingMemory},
     {PictureKind::Png, ProvePng, PngProvingMemory},
-    {PictureKind::Tiff, ProveTiff, TiffProvingMemory},
+    // ProvePicture proves a TIFF itself, with its helpers.
+    {PictureKind::Tiff,
+     [](const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out, RowSink* rows) {
+         return ProveTiff(data, size, stop, out, rows);
+     },
+     TiffProvingMemory},
     {PictureKind::Gif, ProveGif, GifProvingMemory},
     {PictureKind::Bmp, ProveBmp, BmpProvingMemory},
 };
@@ -49,9 +54,12 @@ PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::a
 }
 
 PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
-                            ProvenPicture* out, RowSink* rows)
+                            ProvenPicture* out, RowSink* rows, IProofHelpers* helpers)
 {
     const PictureKind kind = KindOf(data, size);
+    // Only a TIFF has pages to share.
+    if (kind == PictureKind::Tiff)
+        return ProveTiff(data, size, stop, out, rows, helpers);
     if (const Reader* reader = ReaderOf(kind))
         return reader->prove(data, size, stop, out, rows);
     *out = ProvenPicture();

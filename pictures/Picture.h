@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,18 @@ struct ProvenPicture {
     unsigned long long heldBytes = 0;  // the size of buffers, for the engine's memory budget
 };
 
+// Threads that may share a proof's work: the pages of a multi-page TIFF are proved side by side by
+// the thread proving it and any that join.
+class IProofHelpers {
+public:
+    // Runs work on this thread, and on idle threads that join while it runs; returns once it has
+    // returned here and on every thread that joined. work returns when nothing is left for it.
+    virtual void Share(const std::function<void()>& work) = 0;
+
+protected:
+    ~IProofHelpers() = default;
+};
+
 // Proves the picture from its bytes: decoded in full, row by row, within the bounds on size, memory
 // and work. The pages are filled only when the verdict is Proven; its pages point into data and into its
 // own buffers, so both must outlive the page's writing. out->kind is set whatever the verdict, so
@@ -79,8 +92,9 @@ PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::a
 class RowSink;
 // The same, handing the first page's rows to rows as they are decoded (for a thumbnail: PNG, TIFF,
 // GIF and BMP; a JPEG's are the inspection's own, JpegPreview).
+// helpers, when given, may share the work.
 PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
-                            ProvenPicture* out, RowSink* rows);
+                            ProvenPicture* out, RowSink* rows, IProofHelpers* helpers = nullptr);
 
 // The most a proof of these bytes can hold at once (decoders, rows, the compressed copy), worked out
 // from the header, for the engine's memory budget; 0 when no header can be read.

@@ -58,11 +58,17 @@ bool AddProfile(const TiffLayout& layout, int components, TiffProfiles* profiles
     return true;
 }
 
+// A CCITT page whose data is copied is proved by decoding every row's runs, which the decoder checks
+// against the width; turning the runs into pixels no one reads is left out.
+void LeaveRunsUnfilled(unsigned char*, uint32_t*, uint32_t*, uint32_t) {}
+
 // Decodes every row: into nothing when the CCITT data is copied (but for a sink), else compressed
 // into the page.
 PictureVerdict DecodeInto(TiffFile& file, const TiffLayout& layout, const std::atomic<bool>* stop, bool copied,
                           ProvenPicture* out, PicturePage* page, RowSink* sink)
 {
+    if (copied && !sink && !TIFFSetField(file.Handle(), TIFFTAG_FAXFILLFUNC, LeaveRunsUnfilled))
+        return PictureVerdict::Damaged;
     TiffSamples samples(layout);
     TiffRows rows(file, layout);
     const bool made = !copied || sink;

@@ -13,6 +13,7 @@ PACKAGES=(
   mupdf-tools ghostscript nodejs
   wixl zip unzip
   xclip fonts-noto-cjk fonts-dejavu-core
+  python3-pil python3-numpy
 )
 TARGETS=(x64 x86)
 CACHE_DIR=${QUILLBAY_CACHE:-$HOME/.cache/quillbay}

@@ -33,13 +33,13 @@ public:
     }
 };
 
-ConvertState RunKinds(const Strings& paths, const std::string& output, Recorder& recorder)
+ConvertState RunKinds(const Strings& paths, const std::string& output, Recorder& recorder, int threads = 0)
 {
     ConvertJob job;
     job.paths = paths;
     job.outputPath = output;
     std::atomic<bool> stop{false};
-    CConvertEngine engine;
+    CConvertEngine engine(threads);
     return engine.Run(job, stop, recorder);
 }
 
@@ -103,6 +103,17 @@ TEST(PictureKindsRun, EveryKindBecomesItsPagesInListOrder)
     const std::vector<ImageStream> images = ImageStreams(ReadFileBytes(output));
     ASSERT_FALSE(images.empty());
     EXPECT_TRUE(images[0].bytes == ReadFileBytes(jpeg));
+}
+
+TEST(PictureKindsRun, ATiffAloneHasItsPagesProvedBySeveralThreadsInOrder)
+{
+    TempDir dir;
+    const std::string output = dir.Path("pages.pdf");
+    Recorder recorder;
+    // The pool's second thread has nothing to read: it helps prove the pages.
+    ASSERT_EQ(RunKinds({FixturePath("three-pages.tif")}, output, recorder, 2), ConvertState::Done);
+    EXPECT_EQ(QpdfFaults(output), "");
+    EXPECT_EQ(PageSizes(output), (Strings{"30x20", "25x15", "10x40"}));
 }
 
 TEST(PictureKindsRun, AProfileLeftOutIsNotedBeforeThePictureBecomesAPage)

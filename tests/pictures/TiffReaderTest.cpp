@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <thread>
+
 
 namespace {
 
@@ -340,6 +342,117 @@ TEST(TiffPages, EveryPageInOrderWithItsOwnPlacingAndProfile)
     EXPECT_EQ(picture.pages[0].image.colour.iccProfile.data, picture.pages[3].image.colour.iccProfile.data);
     ASSERT_EQ(1u, picture.notes.size());
     EXPECT_EQ(PictureNote::ProfileLeftOut, picture.notes[0]);
+}
+
+// Threads that join every shared proof, as the engine's pool does when it has nothing to read.
+class Helpers : public IProofHelpers {
+public:
+    explicit Helpers(int joining) : m_joining(joining) {}
+    void Share(const std::function<void()>& work) override
+    {
+        ++shared;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < m_joining; ++i)
+            threads.emplace_back(work);
+        work();
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    int shared = 0;
+
+private:
+    int m_joining;
+};
+
+ProvenPicture ProveShared(const std::string& file, PictureVerdict expected)
+{
+    Helpers helpers(3);
+    ProvenPicture picture;
+    const PictureVerdict verdict =
+        ProveTiff(reinterpret_cast<const unsigned char*>(file.data()), file.size(), nullptr, &picture, nullptr,
+                  &helpers);
+    EXPECT_EQ(static_cast<int>(expected), static_cast<int>(verdict));
+    EXPECT_EQ(1, helpers.shared);
+    return picture;
+}
+
+// Pages of every sort, some with profiles, many more than the threads proving them.
+std::vector<TiffPageSpec> MixedPages(int count)
+{
+    std::vector<TiffPageSpec> pages;
+    for (int i = 0; i < count; ++i) {
+        TiffPageSpec page = i % 3 == 0   ? Page(64 + 8 * i, 30, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4)
+                            : i % 3 == 1 ? Page(20 + i, 12, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW)
+                                         : Page(9, 7 + i, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE);
+        if (i % 3 == 1)
+            page.profile = FakeProfile("RGB ");
+        if (i == 4)
+            page.profile = FakeProfile("GRAY");  // contradicts an RGB page
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+TEST(TiffPages, ProvedSideBySideTheyComeOutAsProvedAlone)
+{
+    const std::string file = MakeTiff(MixedPages(14));
+    ASSERT_FALSE(file.empty());
+    const ProvenPicture alone = Prove(file);
+    const ProvenPicture shared = ProveShared(file, PictureVerdict::Proven);
+    ASSERT_EQ(14u, shared.pages.size());
+    for (size_t i = 0; i < shared.pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PdfImage& image = shared.pages[i].image;
+        EXPECT_EQ(alone.pages[i].image.width, image.width);
+        EXPECT_EQ(alone.pages[i].image.height, image.height);
+        EXPECT_EQ(static_cast<int>(alone.pages[i].image.filter), static_cast<int>(image.filter));
+        EXPECT_EQ(JoinedStream(alone.pages[i].image), JoinedStream(image));
+        EXPECT_EQ(BytesOf(alone.pages[i].image.colour.iccProfile), BytesOf(image.colour.iccProfile));
+    }
+    EXPECT_EQ(alone.notes, shared.notes);
+    EXPECT_EQ(alone.heldBytes > 0, shared.heldBytes > 0);
+}
+
+// The file with the strip of one of its pages garbled; no other page's strip may be the same.
+std::string WithGarbledPage(const std::string& file, int directory)
+{
+    const std::string strip = RawStrip(file, directory);
+    std::string garbled = file;
+    const size_t at = file.find(strip);
+    EXPECT_EQ(std::string::npos, file.find(strip, at + 1));
+    for (size_t i = 8; i < strip.size(); ++i)
+        garbled[at + i] = static_cast<char>(0xFF - i);
+    return garbled;
+}
+
+TEST(TiffRefusals, TheFirstFailingPageInOrderRefusesTheFile)
+{
+    TiffPageSpec floats = Page(4, 4, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE);
+    floats.sampleFormat = SAMPLEFORMAT_IEEEFP;
+    std::vector<TiffPageSpec> pages;
+    for (uint32_t i = 0; i < 9; ++i)
+        pages.push_back(Page(60 + i, 40, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW));  // no two strips alike
+    const std::string whole = MakeTiff(pages);
+    std::vector<TiffPageSpec> floatsAtSix = pages, floatsAtTwo = pages;
+    floatsAtSix[6] = floats;
+    floatsAtTwo[2] = floats;
+    struct Case {
+        const char* name;
+        std::string file;
+        PictureVerdict verdict;
+    } cases[] = {
+        {"DamagedInTheMiddle", WithGarbledPage(whole, 4), PictureVerdict::Damaged},
+        {"DamagedBeforeNotCarriable", WithGarbledPage(MakeTiff(floatsAtSix), 3), PictureVerdict::Damaged},
+        {"NotCarriableBeforeDamaged", WithGarbledPage(MakeTiff(floatsAtTwo), 7), PictureVerdict::NotCarriable},
+        {"LastPageDamaged", WithGarbledPage(whole, 8), PictureVerdict::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Prove(c.file, c.verdict).pages.empty());
+        const ProvenPicture shared = ProveShared(c.file, c.verdict);
+        EXPECT_TRUE(shared.pages.empty());
+        EXPECT_EQ(0u, shared.heldBytes);
+    }
 }
 
 TEST(TiffJpeg, YCbCrPagesComeOutAsRgbCloseToWhatWasWritten)
