@@ -8,8 +8,9 @@
 void CMainDlg::ModelChanged(const std::vector<int>& selected)
 {
     m_strRunText.clear();
-    m_list.ShowModel(selected);
+    // The pool starts on the new rows while the list shows them.
     QueueLooks();
+    m_list.ShowModel(selected);
     ShowStatus();
     UpdateWindowState();
 }

@@ -190,6 +190,13 @@ private:
         allLookedS = Seconds() - m_start;
         ::KillTimer(m_hWnd, 2);
         measuring = false;
+        // The measuring thread's last message may be on its way: it is answered here, or the join
+        // would wait out its 10 s timeout and count that as a stall.
+        while (!m_stallsEnded) {
+            MSG message;
+            ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+            ::Sleep(1);
+        }
         m_stalls.join();
         EndDialog(IDOK);
     }
@@ -206,11 +213,13 @@ private:
                 longestStallMs = ms;
             ::Sleep(5);
         }
+        m_stallsEnded = true;
     }
 
     double m_start = 0;
     std::vector<int> m_visible;
     std::thread m_stalls;
+    std::atomic<bool> m_stallsEnded{false};
 };
 
 }  // namespace

@@ -55,14 +55,16 @@ public:
         return true;
     }
 
-    // Proves pages until none is left to take.
-    void Work()
+    // Proves pages until none is left to take, through atFirst when given (open, on the first
+    // page's directory), else through a handle of its own.
+    void Work(TiffFile* atFirst = nullptr)
     {
-        TiffFile file(m_data, m_size);
+        TiffFile own(m_data, m_size);
+        TiffFile& file = atFirst ? *atFirst : own;
         ProvenPicture held;  // the buffers of this thread's pages
         TiffProfiles profiles;
         int at = 0;
-        PictureVerdict opened = file.Open();
+        const PictureVerdict opened = atFirst ? PictureVerdict::Proven : own.Open();
         for (int index = m_next++; index < m_pages && index < m_firstFailed; index = m_next++) {
             PictureVerdict verdict = opened;
             for (; verdict == PictureVerdict::Proven && at < index; ++at) {
@@ -134,22 +136,21 @@ PictureVerdict ProveTiff(const unsigned char* data, size_t size, const std::atom
 {
     *out = ProvenPicture();
     out->kind = PictureKind::Tiff;
+    TiffFile file(data, size);
+    const PictureVerdict opened = file.Open();
+    if (opened != PictureVerdict::Proven)
+        return opened;
     int pages = 0;
-    PictureVerdict afterLast = PictureVerdict::Proven;
-    {
-        TiffFile file(data, size);
-        const PictureVerdict opened = file.Open();
-        if (opened != PictureVerdict::Proven)
-            return opened;
-        afterLast = CountPages(file, &pages);
-    }
+    const PictureVerdict afterLast = CountPages(file, &pages);
     PageProofs proofs(data, size, stop, rows, pages, afterLast, out);
     if (!proofs.Allocate()) {
         *out = ProvenPicture();
         out->kind = PictureKind::Tiff;
         return PictureVerdict::OutOfMemory;
     }
-    if (helpers && pages > 1)
+    if (pages == 1)
+        proofs.Work(&file);  // still on the page's directory
+    else if (helpers)
         helpers->Share([&] { proofs.Work(); });
     else
         proofs.Work();
