@@ -7,23 +7,6 @@
 
 #include <shellapi.h>
 
-namespace {
-
-std::wstring FullPathOf(const wchar_t* path)
-{
-    DWORD needed = GetFullPathNameW(path, 0, nullptr, nullptr);
-    if (needed == 0)
-        return path;
-    std::wstring full(needed, L'\0');
-    DWORD length = GetFullPathNameW(path, needed, &full[0], nullptr);
-    if (length == 0 || length >= needed)
-        return path;
-    full.resize(length);
-    return full;
-}
-
-}  // namespace
-
 std::vector<std::wstring> WidePathsFromCommandLine(const wchar_t* commandLine)
 {
     std::vector<std::wstring> paths;
@@ -33,7 +16,7 @@ std::vector<std::wstring> WidePathsFromCommandLine(const wchar_t* commandLine)
         return paths;
     for (int i = 1; i < count; ++i) {
         if (arguments[i][0] != L'\0')
-            paths.push_back(FullPathOf(arguments[i]));
+            paths.push_back(FullWidePath(arguments[i]));
     }
     LocalFree(arguments);
     return paths;

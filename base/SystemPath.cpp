@@ -6,18 +6,6 @@
 
 namespace {
 
-std::wstring FullPath(const std::wstring& path)
-{
-    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0)
-        return path;
-    std::vector<wchar_t> buffer(needed);
-    DWORD length = GetFullPathNameW(path.c_str(), needed, buffer.data(), nullptr);
-    if (length == 0 || length >= needed)
-        return path;
-    return std::wstring(buffer.data(), length);
-}
-
 bool HasPrefix(const std::wstring& text, const wchar_t* prefix)
 {
     return text.compare(0, wcslen(prefix), prefix) == 0;
@@ -71,12 +59,33 @@ std::wstring SystemPath(const char* path)
     std::wstring wide = WideFromNarrow(path);
     if (wide.empty() || HasPrefix(wide, L"\\\\?\\"))
         return wide;
-    std::wstring full = FullPath(wide);
+    std::wstring full = FullWidePath(wide.c_str());
     if (full.size() < MAX_PATH)
         return full;
     if (HasPrefix(full, L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
+}
+
+std::wstring FullWidePath(const wchar_t* path)
+{
+    // Never asked for the size alone: for a drive-relative name whose drive is not the current one,
+    // Wine then reads the drive's folder ("=C:") into a block of the size given and writes its
+    // closing backslash past the end, over whatever the heap put there. Most paths fit the first
+    // buffer; a longer one is asked for again with room for the longest path the system has (one
+    // more character would pass the 65,535 bytes a system string can count).
+    wchar_t first[1024];
+    DWORD length = GetFullPathNameW(path, ARRAYSIZE(first), first, nullptr);
+    if (length == 0)
+        return path;
+    if (length < ARRAYSIZE(first))
+        return std::wstring(first, length);
+    constexpr DWORD kLongestPath = 32767;
+    std::vector<wchar_t> buffer(kLongestPath);
+    length = GetFullPathNameW(path, kLongestPath, buffer.data(), nullptr);
+    if (length == 0 || length >= kLongestPath)
+        return path;
+    return std::wstring(buffer.data(), length);
 }
 
 std::string FullPathName(const std::string& path)
@@ -85,7 +94,7 @@ std::string FullPathName(const std::string& path)
     if (wide.empty())
         return path;
     bool lossy = false;
-    std::string full = NarrowFromWide(FullPath(wide).c_str(), &lossy);
+    std::string full = NarrowFromWide(FullWidePath(wide.c_str()).c_str(), &lossy);
     return lossy || full.empty() ? path : full;
 }
 

@@ -23,6 +23,8 @@ std::wstring SystemPath(const char* path);
 // The full path of a name as the program holds it ("D:out.pdf" in drive D's current folder, ".."
 // resolved), without the \\?\ prefix; the name as it is when the system cannot make it full.
 std::string FullPathName(const std::string& path);
+// The same for a wide name, which keeps every name Windows allows.
+std::wstring FullWidePath(const wchar_t* path);
 
 // _wfopen and CreateFileW over SystemPath.
 FILE* OpenFileStream(const char* path, const wchar_t* mode);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -84,6 +85,39 @@ TEST(SystemPath, ANameIsMadeFullInItsDrivesOwnCurrentFolder)
     EXPECT_EQ(FullPathName(drive.Relative("out.pdf")), dir.Path("out.pdf"));
     EXPECT_EQ(FullPathName(dir.Path("x\\..\\out.pdf")), dir.Path("out.pdf"));
     EXPECT_EQ(FullPathName(""), "");
+}
+
+// Wine writes past a block of the process's heap when a drive-relative name's full path is asked for
+// by size first, over what lies beside it (the runtime's environment, once): small blocks freed
+// beside blocks kept, then the name made full again and again, must leave every kept block as it was.
+TEST(SystemPath, ANameMadeFullInItsDrivesFolderWritesNothingPastItsMemory)
+{
+    TempDir dir;
+    DriveFolder drive(dir.Path());
+    const std::wstring wide = WideFromNarrow(drive.Relative("out.pdf").c_str());
+    const HANDLE heap = GetProcessHeap();
+    constexpr int kBlocks = 64;
+    for (int round = 0; round < 200; ++round) {
+        unsigned char* blocks[kBlocks];
+        for (int b = 0; b < kBlocks; ++b) {
+            blocks[b] = static_cast<unsigned char*>(HeapAlloc(heap, 0, 8 + b * 8));
+            memset(blocks[b], 0xAB, 8 + b * 8);
+        }
+        for (int b = 0; b < kBlocks; b += 2)
+            HeapFree(heap, 0, blocks[b]);
+        const std::string full = FullPathName(drive.Relative("out.pdf"));
+        const std::string fullOfWide = NarrowFromWide(FullWidePath(wide.c_str()).c_str());
+        int written = -1, at = 0;
+        for (int b = 1; b < kBlocks && written < 0; b += 2) {
+            for (int i = 0; i < 8 + b * 8 && written < 0; ++i)
+                written = blocks[b][i] == 0xAB ? -1 : (at = i, 8 + b * 8);
+        }
+        for (int b = 1; b < kBlocks; b += 2)
+            HeapFree(heap, 0, blocks[b]);
+        ASSERT_EQ(written, -1) << "a block of " << written << " bytes was written at " << at;
+        ASSERT_EQ(full, dir.Path("out.pdf"));
+        ASSERT_EQ(fullOfWide, dir.Path("out.pdf"));
+    }
 }
 
 }  // namespace
