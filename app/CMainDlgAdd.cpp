@@ -200,16 +200,14 @@ void CMainDlg::OnDropFiles(HDROP hDrop)
 
 bool CMainDlg::HoverFiles(POINT screenAt)
 {
-    // The list is read-only while a job runs; the window takes no drops then.
-    if (m_runState != RunState::Idle) {
-        m_list.SetInsertionMark(-1);
-        return false;
-    }
+    // The list is read-only while a job runs; the window takes no drops then. Off the list the files
+    // would go to the end, with no mark.
+    const bool taken = m_runState == RunState::Idle;
     RECT listRect = {};
     m_list.GetWindowRect(&listRect);
-    if (!::PtInRect(&listRect, screenAt)) {
+    if (!taken || !::PtInRect(&listRect, screenAt)) {
         m_list.SetInsertionMark(-1);
-        return true;
+        return taken;
     }
     m_list.ScreenToClient(&screenAt);
     m_list.ShowDropMarkAt(screenAt);

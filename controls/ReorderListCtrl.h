@@ -82,6 +82,8 @@ private:
     bool IsIconView() const;
     // Selects these rows and clears every other.
     void SelectOnly(const std::vector<int>& selected);
+    // The mark where a drop at this client point would land.
+    void PlaceMark(POINT point);
     // The client area below the header, where the rows show.
     RECT RowsRect() const;
 

@@ -124,6 +124,15 @@ void CReorderListCtrl::DrawInsertionMark()
     ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &mark, nullptr, 0, nullptr);
 }
 
+void CReorderListCtrl::PlaceMark(POINT point)
+{
+    const int index = InsertionIndexAt(point);
+    if (index != m_nInsertionMark)
+        SetInsertionMark(-1);
+    m_markCursor = point;
+    SetInsertionMark(index);
+}
+
 RECT CReorderListCtrl::RowsRect() const
 {
     RECT rows = {};
@@ -150,11 +159,7 @@ void CReorderListCtrl::OnMouseMove(UINT nFlags, POINT point)
         StartAutoScroll(kScrollDown);
     else
         StopAutoScroll();
-    const int index = InsertionIndexAt(point);
-    if (index != m_nInsertionMark)
-        SetInsertionMark(-1);
-    m_markCursor = point;
-    SetInsertionMark(index);
+    PlaceMark(point);
 }
 
 void CReorderListCtrl::ShowDropMarkAt(POINT point)
@@ -169,11 +174,7 @@ void CReorderListCtrl::ShowDropMarkAt(POINT point)
         SetInsertionMark(-1);
         SendMessage(WM_VSCROLL, direction == kScrollUp ? SB_LINEUP : SB_LINEDOWN, 0);
     }
-    const int index = InsertionIndexAt(point);
-    if (index != m_nInsertionMark)
-        SetInsertionMark(-1);
-    m_markCursor = point;
-    SetInsertionMark(index);
+    PlaceMark(point);
 }
 
 void CReorderListCtrl::StartAutoScroll(int nDirection)
