@@ -3,7 +3,8 @@
 # whose data img2pdf copies and quillbay copies after it has decoded every row to prove it, and
 # photos with alpha, which both decode and write again with the alpha as a soft mask. Every PDF is
 # checked (qpdf, its pages, a sample of them pixel for pixel) and ours held within 2% of img2pdf's
-# size; then one 20,000 x 20,000 picture is converted within the memory budget. bench/run.sh runs
+# size; then one 20,000 x 20,000 picture is converted within the memory budget; then the window's
+# early look at both batches against the engine's whole proof of them. bench/run.sh runs
 # it inside Wine's environment; it fails on a PDF that is wrong, too large, or a peak past the budget.
 #
 #   bench/measure_pngs.sh BUILD RUNS PNGS     PNGS: the folder bench/make_pngs.sh made
@@ -12,6 +13,7 @@ build=$1 runs=$2 pngs=$3
 out=$(realpath "$build")/bench-out
 mkdir -p "$out"
 convert_bench=$(realpath "$build/bench/convert_bench.exe")
+look_bench=$(realpath "$build/bench/look_bench.exe")
 budget_mib=256  # kMemoryBudget in convert/MemoryBudget.h
 # shellcheck source=timing.sh
 source "$(dirname "$0")/timing.sh"
@@ -71,7 +73,15 @@ if awk -v p="$huge_peak" -v b="$budget_mib" 'BEGIN { exit !(p > b) }'; then
 fi
 
 echo
+echo "== The window's early look against the engine's whole proof with the same thumbnail, one thread =="
+looks=$(wine "$look_bench" 3 "$(winpath "$pngs/screens")" "$(winpath "$pngs/photos")" </dev/null | tr -d '\r')
+echo "$looks"
+look_ratio=$(tail -n 1 <<<"$looks" | sed -n 's/.*whole proof \([0-9.]*\) ms, look \([0-9.]*\) ms.*/\2 \1/p')
+
+echo
 echo "png ${side}x${side} peak MiB $huge_peak"
 # Whole processes, Wine's start included, as a user runs either.
 echo "ratio png quillbay/img2pdf $(ratio "$(of png qp_med)" "$(of png img_med)")"
 echo "ratio png-alpha quillbay/img2pdf $(ratio "$(of png-alpha qp_med)" "$(of png-alpha img_med)")"
+# shellcheck disable=SC2086
+echo "ratio png-alpha look/whole-proof $(ratio $look_ratio)"

@@ -19,7 +19,9 @@
 #   shared over the cores), ui longest stall ms X (the window's slowest answer to a message while
 #   2,000 photos are looked at), then the scans' ratio tiff quillbay/img2pdf X, shrink email 200
 #   photos ratio time/lossless X size/lossless X, ratio recorded-dpi quillbay/img2pdf X, png
-#   20000x20000 peak MiB X, ratio png quillbay/img2pdf X, ratio png-alpha quillbay/img2pdf X
+#   20000x20000 peak MiB X, ratio png quillbay/img2pdf X, ratio png-alpha quillbay/img2pdf X, ratio
+#   png-alpha look/whole-proof X (the window's early look at the photos with alpha against the
+#   engine's whole proof of them, bench/LookBench.cpp)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}

@@ -1,5 +1,6 @@
 // The early look: the proof the engine will make, with the JPEG inspection's reduced decode kept for
-// the thumbnail (or the camera's own thumbnail when it fits), other kinds' rows averaged as they pass.
+// the thumbnail (or the camera's own thumbnail when it fits), other kinds' rows averaged as they pass
+// and their pages' streams left unmade: the look writes nothing.
 #include "PictureLook.h"
 
 #include "ExifThumbnail.h"
@@ -57,7 +58,7 @@ PictureLook LookAtBytes(const unsigned char* data, size_t size, unsigned box, co
     } else {
         // Other kinds' readers hand their rows over as they prove them.
         ThumbnailRows rows(box);
-        verdict = ProvePicture(data, size, stop, &proven, &rows);
+        verdict = ProvePicture(data, size, stop, &proven, &rows, nullptr, PageStreams::NotMade);
         if (verdict == PictureVerdict::Proven)
             look.thumbnail = rows.Take();
     }

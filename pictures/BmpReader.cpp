@@ -142,7 +142,7 @@ PdfImage ImageOf(const BmpLayout& layout, int bits, PdfComponents components)
 }  // namespace
 
 PictureVerdict ProveBmp(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
-                        RowSink* sink)
+                        RowSink* sink, PageStreams streams)
 {
     *out = ProvenPicture();
     out->kind = PictureKind::Bmp;
@@ -158,7 +158,7 @@ PictureVerdict ProveBmp(const unsigned char* data, size_t size, const std::atomi
     }
 
     BmpRows rows(data, layout, rle);
-    FlateRows colour, alpha;
+    FlateRows colour(streams), alpha(streams);
     if (!rows.Allocate())
         return PictureVerdict::OutOfMemory;
     verdict = rows.Write(stop, &colour, &alpha, sink);

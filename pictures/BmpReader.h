@@ -10,7 +10,7 @@
 class RowSink;
 
 PictureVerdict ProveBmp(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
-                        RowSink* rows = nullptr);
+                        RowSink* rows = nullptr, PageStreams streams = PageStreams::Made);
 
 // The most ProveBmp holds for these bytes; 0 when the headers cannot be read.
 unsigned long long BmpProvingMemory(const unsigned char* data, size_t size);

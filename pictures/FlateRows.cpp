@@ -16,7 +16,10 @@ constexpr size_t kLargestBlock = 4u << 20;
 
 }  // namespace
 
-FlateRows::FlateRows() : m_zlib(new (std::nothrow) z_stream_s()) {}
+FlateRows::FlateRows(PageStreams streams)
+    : m_made(streams == PageStreams::Made), m_zlib(m_made ? new (std::nothrow) z_stream_s() : nullptr)
+{
+}
 
 FlateRows::~FlateRows()
 {
@@ -63,6 +66,8 @@ bool FlateRows::Deflate(int flush)
 
 bool FlateRows::Add(const unsigned char* bytes, size_t size)
 {
+    if (!m_made)
+        return true;
     while (size > 0) {
         const size_t piece = std::min<size_t>(size, UINT_MAX / 2);
         if (m_zlib) {
@@ -79,14 +84,16 @@ bool FlateRows::Add(const unsigned char* bytes, size_t size)
 
 bool FlateRows::FinishInto(ProvenPicture* picture, PdfImage* image)
 {
+    image->filter = PdfFilter::Flate;
+    image->stream.clear();
+    if (!m_made)
+        return true;
     if (m_zlib) {
         m_zlib->next_in = nullptr;
         m_zlib->avail_in = 0;
     }
     if (!Deflate(Z_FINISH))
         return false;
-    image->filter = PdfFilter::Flate;
-    image->stream.clear();
     for (size_t i = 0; i < m_blocks.size(); ++i) {
         const size_t used = i + 1 == m_blocks.size() ? m_blockSizes[i] - m_zlib->avail_out : m_blockSizes[i];
         if (used == 0)

@@ -208,7 +208,7 @@ RowForm FormOf(const GifPage& page, const GifFrame& frame)
 
 // The first frame's page: its rows composed and compressed, its palette, its transparency.
 PictureVerdict ProveFirstFrame(GifFile& file, const GifFrame& frame, const std::atomic<bool>* stop,
-                               ProvenPicture* out, PicturePage* page, RowSink* sink)
+                               ProvenPicture* out, PicturePage* page, RowSink* sink, PageStreams streams)
 {
     // A frame with no colour table, nor one for the file, has nothing to say what its indices show.
     if (frame.palette.entries == 0 || frame.width == 0 || frame.height == 0)
@@ -221,7 +221,7 @@ PictureVerdict ProveFirstFrame(GifFile& file, const GifFrame& frame, const std::
     if (verdict != PictureVerdict::Proven)
         return verdict;
     GifComposer composer(placed, frame);
-    FlateRows colour, mask;
+    FlateRows colour(streams), mask(streams);
     if (sink)
         sink->Begin(FormOf(placed, frame));
     verdict = composer.Write(&rows, stop, &colour, &mask, sink);
@@ -246,7 +246,7 @@ PictureVerdict ProveFirstFrame(GifFile& file, const GifFrame& frame, const std::
 }  // namespace
 
 PictureVerdict ProveGif(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
-                        RowSink* rows)
+                        RowSink* rows, PageStreams streams)
 {
     *out = ProvenPicture();
     out->kind = PictureKind::Gif;
@@ -262,7 +262,7 @@ PictureVerdict ProveGif(const unsigned char* data, size_t size, const std::atomi
         return PictureVerdict::NoPictureData;
 
     PicturePage page;
-    verdict = ProveFirstFrame(file, frame, stop, out, &page, rows);
+    verdict = ProveFirstFrame(file, frame, stop, out, &page, rows, streams);
     int frames = 1;
     while (verdict == PictureVerdict::Proven) {
         verdict = file.NextFrame(&frame, &atEnd);

@@ -11,7 +11,7 @@
 class RowSink;
 
 PictureVerdict ProveGif(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
-                        RowSink* rows = nullptr);
+                        RowSink* rows = nullptr, PageStreams streams = PageStreams::Made);
 
 // The most ProveGif holds for these bytes; 0 when the header cannot be read.
 unsigned long long GifProvingMemory(const unsigned char* data, size_t size);

@@ -9,7 +9,8 @@
 
 namespace {
 
-using Prover = PictureVerdict (*)(const unsigned char*, size_t, const std::atomic<bool>*, ProvenPicture*, RowSink*);
+using Prover = PictureVerdict (*)(const unsigned char*, size_t, const std::atomic<bool>*, ProvenPicture*, RowSink*,
+                                  PageStreams);
 using MemoryOf = unsigned long long (*)(const unsigned char*, size_t);
 
 struct Reader {
@@ -22,16 +23,15 @@ struct Reader {
 // none known).
 const Reader kReaders[] = {
     {PictureKind::Jpeg,
-     [](const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out, RowSink*) {
-         return ProveJpeg(data, size, stop, out);
-     },
+     // A JPEG's page is the file as it is: nothing to make.
+     [](const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out, RowSink*,
+        PageStreams) { return ProveJpeg(data, size, stop, out); },
      JpegProvingMemory},
     {PictureKind::Png, ProvePng, PngProvingMemory},
     // ProvePicture proves a TIFF itself, with its helpers.
     {PictureKind::Tiff,
-     [](const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out, RowSink* rows) {
-         return ProveTiff(data, size, stop, out, rows);
-     },
+     [](const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out, RowSink* rows,
+        PageStreams streams) { return ProveTiff(data, size, stop, out, rows, nullptr, streams); },
      TiffProvingMemory},
     {PictureKind::Gif, ProveGif, GifProvingMemory},
     {PictureKind::Bmp, ProveBmp, BmpProvingMemory},
@@ -54,14 +54,14 @@ PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::a
 }
 
 PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
-                            ProvenPicture* out, RowSink* rows, IProofHelpers* helpers)
+                            ProvenPicture* out, RowSink* rows, IProofHelpers* helpers, PageStreams streams)
 {
     const PictureKind kind = KindOf(data, size);
     // Only a TIFF has pages to share.
     if (kind == PictureKind::Tiff)
-        return ProveTiff(data, size, stop, out, rows, helpers);
+        return ProveTiff(data, size, stop, out, rows, helpers, streams);
     if (const Reader* reader = ReaderOf(kind))
-        return reader->prove(data, size, stop, out, rows);
+        return reader->prove(data, size, stop, out, rows, streams);
     *out = ProvenPicture();
     out->kind = kind;
     return kind == PictureKind::Unknown ? PictureVerdict::NotAPicture : PictureVerdict::NotCarriable;

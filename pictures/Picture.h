@@ -89,12 +89,23 @@ protected:
 PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
                             ProvenPicture* out);
 
+// Whether a proof makes its pages' streams: what is decoded and written again (compressed), for
+// the engine. A look that writes nothing (the window's early look) leaves them unmade: the same
+// verdict, pages, notes and rows, for the decoding alone, holding no stream's buffer. Making a
+// stream refuses a picture for want of memory only, so the verdict is the same both ways but for
+// OutOfMemory.
+enum class PageStreams {
+    Made,
+    NotMade,  // a stream that would be made is left empty: the pages cannot be written
+};
+
 class RowSink;
 // The same, handing the first page's rows to rows as they are decoded (for a thumbnail: PNG, TIFF,
 // GIF and BMP; a JPEG's are the inspection's own, JpegPreview).
 // helpers, when given, may share the work.
 PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
-                            ProvenPicture* out, RowSink* rows, IProofHelpers* helpers = nullptr);
+                            ProvenPicture* out, RowSink* rows, IProofHelpers* helpers = nullptr,
+                            PageStreams streams = PageStreams::Made);
 
 // The most a proof of these bytes can hold at once (decoders, rows, the compressed copy), worked out
 // from the header, for the engine's memory budget; 0 when no header can be read.

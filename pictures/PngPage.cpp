@@ -126,9 +126,10 @@ bool ColourIsFiltered(const PngLayout& layout)
 // the file was. Fewer bits and palette indices are compressed as they are, as encoders leave them.
 class PageRows {
 public:
-    PageRows(bool filtered, int colors, int bits, const PngLayout& layout, size_t rowBytes)
-        : m_filtered(filtered), m_rowBytes(rowBytes),
-          m_predicted(colors, bits, static_cast<int>(layout.width), filtered ? layout.height : 0)
+    PageRows(bool filtered, int colors, int bits, const PngLayout& layout, size_t rowBytes, PageStreams streams)
+        : m_filtered(filtered), m_rowBytes(rowBytes), m_plain(streams),
+          m_predicted(colors, bits, static_cast<int>(layout.width), filtered ? layout.height : 0,
+                      WholeFlate::kLargestWhole, streams)
     {
     }
     bool Allocate() { return !m_filtered || m_predicted.Allocate(); }
@@ -146,7 +147,8 @@ private:
 };
 
 PictureVerdict DecodeInto(const unsigned char* data, size_t size, const PngLayout& layout,
-                          const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page, RowSink* rows)
+                          const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page, RowSink* rows,
+                          PageStreams streams)
 {
     PngDecoder decoder(data, size, layout);
     if (rows)
@@ -163,8 +165,9 @@ PictureVerdict DecodeInto(const unsigned char* data, size_t size, const PngLayou
     }
     PngSamples samples(layout);
     const int colourChannels = layout.Channels() - (layout.HasAlphaChannel() ? 1 : 0);
-    PageRows colour(ColourIsFiltered(layout), colourChannels, layout.bitDepth, layout, samples.ColourRowBytes());
-    PageRows alpha(samples.HasAlpha(), 1, samples.AlphaBits(), layout, samples.AlphaRowBytes());
+    PageRows colour(ColourIsFiltered(layout), colourChannels, layout.bitDepth, layout, samples.ColourRowBytes(),
+                    streams);
+    PageRows alpha(samples.HasAlpha(), 1, samples.AlphaBits(), layout, samples.AlphaRowBytes(), streams);
     if (!samples.Allocate() || !colour.Allocate() || (samples.HasAlpha() && !alpha.Allocate()))
         return PictureVerdict::OutOfMemory;
     const PictureVerdict verdict = decoder.Decode(stop, [&](const unsigned char* row) {
@@ -201,7 +204,8 @@ bool PngDataIsCopied(const PngLayout& layout)
 }
 
 PictureVerdict ProvePngPage(const unsigned char* data, size_t size, const PngLayout& layout,
-                            const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page, RowSink* rows)
+                            const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page, RowSink* rows,
+                            PageStreams streams)
 {
     PdfImage& image = page->image;
     image.width = static_cast<int>(layout.width);
@@ -211,7 +215,7 @@ PictureVerdict ProvePngPage(const unsigned char* data, size_t size, const PngLay
     ReadPngResolution(layout, &page->xDpi, &page->yDpi);
     page->orientation = ReadExifBlockOrientation(layout.exif.data, layout.exif.size);
     try {
-        const PictureVerdict verdict = DecodeInto(data, size, layout, stop, out, page, rows);
+        const PictureVerdict verdict = DecodeInto(data, size, layout, stop, out, page, rows, streams);
         if (verdict != PictureVerdict::Proven)
             return verdict;
     } catch (const std::bad_alloc&) {

@@ -15,7 +15,7 @@ class RowSink;
 // rows, when given, sees every decoded row (for a thumbnail).
 PictureVerdict ProvePngPage(const unsigned char* data, size_t size, const PngLayout& layout,
                             const std::atomic<bool>* stop, ProvenPicture* out, PicturePage* page,
-                            RowSink* rows = nullptr);
+                            RowSink* rows = nullptr, PageStreams streams = PageStreams::Made);
 
 // The most proving the page holds, its compressed copy included.
 unsigned long long PngPageMemory(const PngLayout& layout);

@@ -7,7 +7,7 @@
 #include <new>
 
 PictureVerdict ProvePng(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
-                        RowSink* rows)
+                        RowSink* rows, PageStreams streams)
 {
     *out = ProvenPicture();
     out->kind = PictureKind::Png;
@@ -16,7 +16,7 @@ PictureVerdict ProvePng(const unsigned char* data, size_t size, const std::atomi
     if (verdict != PictureVerdict::Proven)
         return verdict;
     PicturePage page;
-    verdict = ProvePngPage(data, size, layout, stop, out, &page, rows);
+    verdict = ProvePngPage(data, size, layout, stop, out, &page, rows, streams);
     if (verdict != PictureVerdict::Proven) {
         *out = ProvenPicture();
         out->kind = PictureKind::Png;

@@ -10,7 +10,7 @@
 class RowSink;
 
 PictureVerdict ProvePng(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
-                        RowSink* rows = nullptr);
+                        RowSink* rows = nullptr, PageStreams streams = PageStreams::Made);
 
 // The most ProvePng holds for these bytes; 0 when the header cannot be read.
 unsigned long long PngProvingMemory(const unsigned char* data, size_t size);

@@ -49,10 +49,11 @@ void Filters(const unsigned char* row, const unsigned char* above, size_t size, 
 }  // namespace
 
 PredictorRows::PredictorRows(int colors, int bitsPerComponent, int columns, unsigned rows,
-                             unsigned long long largestWhole)
-    : m_rowBytes(static_cast<size_t>(columns) * colors * bitsPerComponent / 8),
+                             unsigned long long largestWhole, PageStreams streams)
+    : m_made(streams == PageStreams::Made), m_rowBytes(static_cast<size_t>(columns) * colors * bitsPerComponent / 8),
       m_pixelBytes(static_cast<size_t>(colors) * bitsPerComponent / 8),
-      m_streamBytes((static_cast<unsigned long long>(m_rowBytes) + 1) * rows), m_largestWhole(largestWhole)
+      m_streamBytes((static_cast<unsigned long long>(m_rowBytes) + 1) * rows), m_largestWhole(largestWhole),
+      m_flate(streams)
 {
     m_parms.predictor = 15;
     m_parms.colors = colors;
@@ -62,6 +63,8 @@ PredictorRows::PredictorRows(int colors, int bitsPerComponent, int columns, unsi
 
 bool PredictorRows::Allocate()
 {
+    if (!m_made)
+        return true;
     m_previous.reset(new (std::nothrow) unsigned char[m_rowBytes]());
     m_candidates.reset(new (std::nothrow) unsigned char[kFilters * (m_rowBytes + 1)]);
     // Gathered whole when there is room; otherwise compressed as it comes, slower but in little memory.
@@ -82,6 +85,8 @@ void PredictorRows::Filter(const unsigned char* row)
 
 bool PredictorRows::Add(const unsigned char* row)
 {
+    if (!m_made)
+        return true;
     Filter(row);
     int best = kNone;
     unsigned long long bestCost = ~0ull;
@@ -100,6 +105,7 @@ bool PredictorRows::Add(const unsigned char* row)
 
 bool PredictorRows::FinishInto(ProvenPicture* picture, PdfImage* image)
 {
+    // Not made, m_whole is false and m_flate keeps nothing.
     if (!(m_whole ? m_gathered.FinishInto(picture, image) : m_flate.FinishInto(picture, image)))
         return false;
     image->flate = m_parms;

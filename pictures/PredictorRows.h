@@ -2,6 +2,7 @@
 // filters that leaves the smallest differences, then compressed, for the PDF's Flate filter with
 // predictor 15. Photos and smooth pictures compress far better so than as they are. A stream small
 // enough is gathered whole and compressed at once (WholeFlate), a larger one as it comes (FlateRows).
+// For a proof that makes no page streams it takes the rows and keeps nothing.
 #pragma once
 #include "FlateRows.h"
 #include "WholeFlate.h"
@@ -13,7 +14,8 @@ public:
     // colors samples a pixel of bitsPerComponent bits (8 or 16), columns pixels a row, rows of them;
     // gathered whole up to largestWhole bytes of stream.
     PredictorRows(int colors, int bitsPerComponent, int columns, unsigned rows,
-                  unsigned long long largestWhole = WholeFlate::kLargestWhole);
+                  unsigned long long largestWhole = WholeFlate::kLargestWhole,
+                  PageStreams streams = PageStreams::Made);
     bool Allocate();
 
     // One whole row; false when out of memory.
@@ -27,6 +29,7 @@ public:
 private:
     void Filter(const unsigned char* row);
 
+    const bool m_made;
     PdfFlateParms m_parms;
     size_t m_rowBytes;
     size_t m_pixelBytes;

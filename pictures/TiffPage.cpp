@@ -65,7 +65,7 @@ void LeaveRunsUnfilled(unsigned char*, uint32_t*, uint32_t*, uint32_t) {}
 // Decodes every row: into nothing when the CCITT data is copied (but for a sink), else compressed
 // into the page.
 PictureVerdict DecodeInto(TiffFile& file, const TiffLayout& layout, const std::atomic<bool>* stop, bool copied,
-                          ProvenPicture* out, PicturePage* page, RowSink* sink)
+                          ProvenPicture* out, PicturePage* page, RowSink* sink, PageStreams streams)
 {
     if (copied && !sink && !TIFFSetField(file.Handle(), TIFFTAG_FAXFILLFUNC, LeaveRunsUnfilled))
         return PictureVerdict::Damaged;
@@ -76,7 +76,7 @@ PictureVerdict DecodeInto(TiffFile& file, const TiffLayout& layout, const std::a
         return PictureVerdict::OutOfMemory;
     if (sink)
         sink->Begin(TiffRowForm(layout, samples));
-    FlateRows colour, alpha;
+    FlateRows colour(streams), alpha(streams);
     PictureVerdict verdict = rows.Read(
         stop, [&](const unsigned char* row, int plane) { if (made) samples.Take(row, plane); },
         [&]() {
@@ -122,7 +122,7 @@ PictureVerdict DecodeInto(TiffFile& file, const TiffLayout& layout, const std::a
 }  // namespace
 
 PictureVerdict ProveTiffPage(TiffFile& file, const std::atomic<bool>* stop, TiffProfiles* profiles,
-                             ProvenPicture* out, PicturePage* page, RowSink* rows)
+                             ProvenPicture* out, PicturePage* page, RowSink* rows, PageStreams streams)
 {
     TiffLayout layout;
     PictureVerdict verdict = ReadTiffLayout(file, &layout);
@@ -134,7 +134,7 @@ PictureVerdict ProveTiffPage(TiffFile& file, const std::atomic<bool>* stop, Tiff
     page->xDpi = layout.xDpi;
     page->yDpi = layout.yDpi;
     const bool copied = CcittCopyOf(file, layout, &page->image);
-    verdict = DecodeInto(file, layout, stop, copied, out, page, rows);
+    verdict = DecodeInto(file, layout, stop, copied, out, page, rows, streams);
     if (verdict != PictureVerdict::Proven)
         return verdict;
     const int components = layout.colour == TiffColour::Palette ? 3 : layout.colourSamples;

@@ -17,7 +17,8 @@ class RowSink;
 
 // rows, when given, sees every decoded row of the page (for a thumbnail).
 PictureVerdict ProveTiffPage(TiffFile& file, const std::atomic<bool>* stop, TiffProfiles* profiles,
-                             ProvenPicture* out, PicturePage* page, RowSink* rows = nullptr);
+                             ProvenPicture* out, PicturePage* page, RowSink* rows = nullptr,
+                             PageStreams streams = PageStreams::Made);
 
 // The most proving the current page holds, its compressed copy included.
 unsigned long long TiffPageMemory(TiffFile& file);

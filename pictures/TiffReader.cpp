@@ -37,10 +37,10 @@ PictureVerdict CountPages(TiffFile& file, int* pages)
 // that fails, as if they were proved one after the other; pages after it are not started.
 class PageProofs {
 public:
-    PageProofs(const unsigned char* data, size_t size, const std::atomic<bool>* stop, RowSink* rows, int pages,
-               PictureVerdict afterLast, ProvenPicture* out)
-        : m_data(data), m_size(size), m_stop(stop), m_rows(rows), m_pages(pages), m_firstFailed(pages),
-          m_afterLast(afterLast), m_out(out)
+    PageProofs(const unsigned char* data, size_t size, const std::atomic<bool>* stop, RowSink* rows,
+               PageStreams streams, int pages, PictureVerdict afterLast, ProvenPicture* out)
+        : m_data(data), m_size(size), m_stop(stop), m_rows(rows), m_streams(streams), m_pages(pages),
+          m_firstFailed(pages), m_afterLast(afterLast), m_out(out)
     {
     }
 
@@ -73,7 +73,7 @@ public:
             }
             if (verdict == PictureVerdict::Proven)
                 verdict = ProveTiffPage(file, m_stop, &profiles, &held, &m_out->pages[static_cast<size_t>(index)],
-                                        index == 0 ? m_rows : nullptr);
+                                        index == 0 ? m_rows : nullptr, m_streams);
             if (verdict != PictureVerdict::Proven) {
                 Fail(index, verdict);
                 break;
@@ -119,6 +119,7 @@ private:
     size_t m_size;
     const std::atomic<bool>* m_stop;
     RowSink* m_rows;  // sees the first page's rows
+    const PageStreams m_streams;
     const int m_pages;
     std::vector<PictureVerdict> m_verdicts;  // each page's, written by the thread that took it
     std::atomic<int> m_next{0};
@@ -132,7 +133,7 @@ private:
 }  // namespace
 
 PictureVerdict ProveTiff(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
-                         RowSink* rows, IProofHelpers* helpers)
+                         RowSink* rows, IProofHelpers* helpers, PageStreams streams)
 {
     *out = ProvenPicture();
     out->kind = PictureKind::Tiff;
@@ -142,7 +143,7 @@ PictureVerdict ProveTiff(const unsigned char* data, size_t size, const std::atom
         return opened;
     int pages = 0;
     const PictureVerdict afterLast = CountPages(file, &pages);
-    PageProofs proofs(data, size, stop, rows, pages, afterLast, out);
+    PageProofs proofs(data, size, stop, rows, streams, pages, afterLast, out);
     if (!proofs.Allocate()) {
         *out = ProvenPicture();
         out->kind = PictureKind::Tiff;

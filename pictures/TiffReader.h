@@ -13,7 +13,8 @@ class RowSink;
 // rows, when given, sees the first page's rows. With helpers, the pages of a multi-page file are
 // proved side by side by the threads that join.
 PictureVerdict ProveTiff(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out,
-                         RowSink* rows = nullptr, IProofHelpers* helpers = nullptr);
+                         RowSink* rows = nullptr, IProofHelpers* helpers = nullptr,
+                         PageStreams streams = PageStreams::Made);
 
 // The most ProveTiff holds for these bytes: every page's compressed copy and the largest page's
 // decoding; 0 when the file cannot be opened.

@@ -88,6 +88,23 @@ std::vector<uint32_t> PatternPalette(int entries, int seed)
     return palette;
 }
 
+GifFrameSpec PatternFrame(int left, int top, int width, int height, int colours, int seed)
+{
+    GifFrameSpec frame;
+    frame.left = left, frame.top = top, frame.width = width, frame.height = height;
+    frame.indices = PatternIndices(width, height, colours, seed);
+    return frame;
+}
+
+GifSpec PatternScreen(int width, int height, int colours, std::vector<GifFrameSpec> frames)
+{
+    GifSpec spec;
+    spec.screenWidth = width, spec.screenHeight = height;
+    spec.palette = PatternPalette(colours);
+    spec.frames = std::move(frames);
+    return spec;
+}
+
 std::string RgbOf(const std::vector<uint32_t>& palette)
 {
     std::string rgb;

@@ -32,6 +32,10 @@ std::string MakeGif(const GifSpec& spec);
 std::string PatternIndices(int width, int height, int colours, int seed = 0);
 // entries colours of a pattern.
 std::vector<uint32_t> PatternPalette(int entries, int seed = 0);
+// A frame of PatternIndices at its place.
+GifFrameSpec PatternFrame(int left, int top, int width, int height, int colours, int seed = 0);
+// A screen with a table of PatternPalette(colours), and its frames.
+GifSpec PatternScreen(int width, int height, int colours, std::vector<GifFrameSpec> frames);
 // The palette as the PDF holds it: three bytes an entry.
 std::string RgbOf(const std::vector<uint32_t>& palette);
 

@@ -23,23 +23,6 @@ ProvenPicture Prove(const std::string& file, PictureVerdict expected = PictureVe
     return picture;
 }
 
-GifFrameSpec Frame(int left, int top, int width, int height, int colours, int seed = 0)
-{
-    GifFrameSpec frame;
-    frame.left = left, frame.top = top, frame.width = width, frame.height = height;
-    frame.indices = PatternIndices(width, height, colours, seed);
-    return frame;
-}
-
-GifSpec Screen(int width, int height, int colours, std::vector<GifFrameSpec> frames)
-{
-    GifSpec spec;
-    spec.screenWidth = width, spec.screenHeight = height;
-    spec.palette = PatternPalette(colours);
-    spec.frames = std::move(frames);
-    return spec;
-}
-
 struct PictureCase {
     const char* name;
     GifSpec spec;
@@ -76,37 +59,37 @@ PictureCase Whole(const char* name, const GifSpec& spec, int key = -1)
 std::vector<PictureCase> PictureCases()
 {
     std::vector<PictureCase> cases;
-    cases.push_back(Whole("TwoColoursOddWidth", Screen(13, 5, 2, {Frame(0, 0, 13, 5, 2)})));
-    cases.push_back(Whole("AllIndices", Screen(61, 37, 256, {Frame(0, 0, 61, 37, 256)})));
+    cases.push_back(Whole("TwoColoursOddWidth", PatternScreen(13, 5, 2, {PatternFrame(0, 0, 13, 5, 2)})));
+    cases.push_back(Whole("AllIndices", PatternScreen(61, 37, 256, {PatternFrame(0, 0, 61, 37, 256)})));
     for (int height : {1, 2, 3, 4, 5, 8, 9, 12, 17, 30}) {
-        GifSpec spec = Screen(11, height, 16, {Frame(0, 0, 11, height, 16, height)});
+        GifSpec spec = PatternScreen(11, height, 16, {PatternFrame(0, 0, 11, height, 16, height)});
         spec.frames[0].interlaced = true;
         cases.push_back(Whole("Interlaced", spec));
         cases.back().name = nullptr;  // named by its height below
     }
-    GifSpec local = Screen(9, 7, 4, {Frame(0, 0, 9, 7, 8, 3)});
+    GifSpec local = PatternScreen(9, 7, 4, {PatternFrame(0, 0, 9, 7, 8, 3)});
     local.frames[0].palette = PatternPalette(8, 5);
     cases.push_back(Whole("LocalPalette", local));
 
-    GifSpec transparent = Screen(10, 6, 8, {Frame(0, 0, 10, 6, 8)});
+    GifSpec transparent = PatternScreen(10, 6, 8, {PatternFrame(0, 0, 10, 6, 8)});
     transparent.frames[0].transparentIndex = 3;
     cases.push_back(Whole("TransparentIndex", transparent, 3));
-    GifSpec unused = Screen(10, 6, 8, {Frame(0, 0, 10, 6, 3)});
+    GifSpec unused = PatternScreen(10, 6, 8, {PatternFrame(0, 0, 10, 6, 3)});
     unused.frames[0].transparentIndex = 5;  // no pixel has it: no mask
     cases.push_back(Whole("TransparentIndexUnused", unused));
 
-    GifSpec offsetKey = Screen(20, 15, 16, {Frame(5, 4, 8, 6, 16)});
+    GifSpec offsetKey = PatternScreen(20, 15, 16, {PatternFrame(5, 4, 8, 6, 16)});
     offsetKey.frames[0].transparentIndex = 9;
     offsetKey.background = 4;
     cases.push_back(Composed("OffsetFrameOutsideIsTheTransparentIndex", offsetKey, 9, false, 9));
-    GifSpec offset = Screen(20, 15, 16, {Frame(5, 4, 8, 6, 16)});
+    GifSpec offset = PatternScreen(20, 15, 16, {PatternFrame(5, 4, 8, 6, 16)});
     offset.background = 11;
     cases.push_back(Composed("OffsetFrameOutsideIsTheBackground", offset, 11, false, -1));
-    GifSpec interlacedOffset = Screen(14, 21, 16, {Frame(3, 2, 9, 17, 16, 7)});
+    GifSpec interlacedOffset = PatternScreen(14, 21, 16, {PatternFrame(3, 2, 9, 17, 16, 7)});
     interlacedOffset.frames[0].interlaced = true;
     cases.push_back(Composed("InterlacedOffsetFrame", interlacedOffset, 0, false, -1));
     // A frame with a table of its own: the background's colour where that table has it, else bare.
-    GifSpec ownTable = Screen(12, 8, 4, {Frame(2, 1, 6, 5, 8)});
+    GifSpec ownTable = PatternScreen(12, 8, 4, {PatternFrame(2, 1, 6, 5, 8)});
     ownTable.background = 2;
     ownTable.frames[0].palette = PatternPalette(8, 9);
     ownTable.frames[0].palette[6] = ownTable.palette[2];
@@ -117,24 +100,24 @@ std::vector<PictureCase> PictureCases()
     noFileTable.palette.clear();
     cases.push_back(Composed("NoTableForTheFile", noFileTable, 0, true, -1));
     // Cut at the screen's right and bottom edges: the rows past the foot are still proved.
-    GifSpec cut = Screen(20, 15, 16, {Frame(15, 10, 10, 9, 16)});
+    GifSpec cut = PatternScreen(20, 15, 16, {PatternFrame(15, 10, 10, 9, 16)});
     cut.frames[0].transparentIndex = 0;
     cases.push_back(Composed("FrameCutAtTheScreensEdges", cut, 0, false, 0));
 
     // A first frame larger than the screen is the page, its offset dropped, as browsers show it.
-    GifSpec larger = Screen(4, 4, 16, {Frame(3, 3, 10, 8, 16)});
+    GifSpec larger = PatternScreen(4, 4, 16, {PatternFrame(3, 3, 10, 8, 16)});
     PictureCase largerCase = Whole("FrameLargerThanTheScreen", larger);
     largerCase.pageWidth = 10, largerCase.pageHeight = 8;
     largerCase.indices = larger.frames[0].indices;
     cases.push_back(largerCase);
 
     // Later frames at their offsets, with their own palettes and interlacing: only the first is a page.
-    GifFrameSpec second = Frame(2, 1, 5, 4, 32, 1);
+    GifFrameSpec second = PatternFrame(2, 1, 5, 4, 32, 1);
     second.palette = PatternPalette(32, 2);
     second.interlaced = true;
-    GifFrameSpec third = Frame(0, 0, 12, 9, 4, 2);
+    GifFrameSpec third = PatternFrame(0, 0, 12, 9, 4, 2);
     third.transparentIndex = 1;
-    cases.push_back(Whole("Animated", Screen(12, 9, 4, {Frame(0, 0, 12, 9, 4), second, third})));
+    cases.push_back(Whole("Animated", PatternScreen(12, 9, 4, {PatternFrame(0, 0, 12, 9, 4), second, third})));
     return cases;
 }
 
@@ -214,7 +197,7 @@ TEST(GifLzwData, AStringDefinedByItsOwnCodeDecodes)
 
 TEST(GifFileEnd, AFileWithoutItsTrailerPasses)
 {
-    std::string file = MakeGif(Screen(7, 3, 4, {Frame(0, 0, 7, 3, 4)}));
+    std::string file = MakeGif(PatternScreen(7, 3, 4, {PatternFrame(0, 0, 7, 3, 4)}));
     ASSERT_EQ(';', file.back());
     file.pop_back();
     Prove(file);
@@ -239,19 +222,19 @@ std::string WithByte(std::string file, size_t at, int value)
 
 std::vector<RefusalCase> RefusalCases()
 {
-    const std::string whole = MakeGif(Screen(30, 20, 16, {Frame(0, 0, 30, 20, 16)}));
+    const std::string whole = MakeGif(PatternScreen(30, 20, 16, {PatternFrame(0, 0, 30, 20, 16)}));
     const std::string animated =
-        MakeGif(Screen(30, 20, 16, {Frame(0, 0, 30, 20, 16), Frame(4, 4, 20, 10, 16, 1)}));
+        MakeGif(PatternScreen(30, 20, 16, {PatternFrame(0, 0, 30, 20, 16), PatternFrame(4, 4, 20, 10, 16, 1)}));
     const size_t codeSizeAt = 13 + 16 * 3 + 10;  // after the header, screen, palette and descriptor
     const std::string headerAndScreen = whole.substr(0, 13 + 16 * 3);
-    GifSpec noPalette = Screen(6, 4, 4, {Frame(0, 0, 6, 4, 4)});
+    GifSpec noPalette = PatternScreen(6, 4, 4, {PatternFrame(0, 0, 6, 4, 4)});
     noPalette.palette.clear();
     noPalette.frames[0].palette = PatternPalette(4);
     std::string noTable = MakeGif(noPalette);
     noTable[10] = static_cast<char>(noTable[10] & 0x7F);  // no global table: the local one is dropped below
     noTable[13 + 9] = static_cast<char>(noTable[13 + 9] & 0x7F);
     noTable.erase(13 + 10, 12);
-    std::string bomb = MakeGif(Screen(1, 1, 2, {Frame(0, 0, 1, 1, 2)}));
+    std::string bomb = MakeGif(PatternScreen(1, 1, 2, {PatternFrame(0, 0, 1, 1, 2)}));
     bomb[6] = bomb[7] = bomb[8] = bomb[9] = '\xFF';
     std::string frameBomb = bomb;
     frameBomb[6] = frameBomb[8] = 1, frameBomb[7] = frameBomb[9] = 0;
@@ -293,7 +276,7 @@ TEST(GifRefusals, EachDamageHasItsReason)
 
 TEST(GifStop, ASetFlagEndsTheProof)
 {
-    const std::string file = MakeGif(Screen(200, 100, 256, {Frame(0, 0, 200, 100, 256)}));
+    const std::string file = MakeGif(PatternScreen(200, 100, 256, {PatternFrame(0, 0, 200, 100, 256)}));
     std::atomic<bool> stop(true);
     ProvenPicture picture;
     EXPECT_EQ(PictureVerdict::Stopped,
@@ -336,14 +319,14 @@ bool GiflibFirstFrame(const std::string& file, std::string* indices, int* width,
 
 TEST(GifFuzz, DamagedBytesNeverCrashOrHangAndWhatPassesDecodesAsGiflibDecodesIt)
 {
-    GifFrameSpec interlaced = Frame(0, 0, 23, 19, 64, 3);
+    GifFrameSpec interlaced = PatternFrame(0, 0, 23, 19, 64, 3);
     interlaced.interlaced = true;
     interlaced.transparentIndex = 5;
-    GifFrameSpec later = Frame(3, 2, 9, 8, 64, 4);
+    GifFrameSpec later = PatternFrame(3, 2, 9, 8, 64, 4);
     later.palette = PatternPalette(16, 1);
     const std::vector<std::string> seeds = {
-        MakeGif(Screen(23, 19, 64, {interlaced, later})),
-        MakeGif(Screen(17, 9, 4, {Frame(0, 0, 17, 9, 4)})),
+        MakeGif(PatternScreen(23, 19, 64, {interlaced, later})),
+        MakeGif(PatternScreen(17, 9, 4, {PatternFrame(0, 0, 17, 9, 4)})),
         GifAroundLzw(40, 30, 256, 8, LiteralLzw(PatternIndices(40, 30, 256), 8, false)),
     };
     int compared = 0;

@@ -81,16 +81,6 @@ struct RenderCase {
     const char* referenceOptions = "";  // what ImageMagick needs to show the page as a viewer does
 };
 
-TiffPageSpec Page(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, uint16_t photometric,
-                  uint16_t compression)
-{
-    TiffPageSpec page;
-    page.width = width, page.height = height, page.bits = bits, page.samples = samples;
-    page.photometric = photometric, page.compression = compression;
-    page.pixels = PatternPixels(width, height, samples, bits);
-    return page;
-}
-
 std::string Bmp(uint16_t bits, uint32_t compression, const std::string& pixels, int width, int height,
                 std::vector<uint32_t> masks = {})
 {
@@ -184,21 +174,21 @@ std::vector<RenderCase> GifRenderCases()
 
 std::vector<RenderCase> RenderCases()
 {
-    TiffPageSpec g4White = Page(203, 41, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4);
-    TiffPageSpec g4Black = Page(203, 41, 1, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_CCITTFAX4);
-    TiffPageSpec g3 = Page(150, 30, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX3);
+    TiffPageSpec g4White = PatternPage(203, 41, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4);
+    TiffPageSpec g4Black = PatternPage(203, 41, 1, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_CCITTFAX4);
+    TiffPageSpec g3 = PatternPage(150, 30, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX3);
     TiffPageSpec g3TwoD = g3;
     g3TwoD.faxOptions = GROUP3OPT_2DENCODING;
-    TiffPageSpec palette = Page(31, 9, 8, 1, PHOTOMETRIC_PALETTE, COMPRESSION_LZW);
+    TiffPageSpec palette = PatternPage(31, 9, 8, 1, PHOTOMETRIC_PALETTE, COMPRESSION_LZW);
     for (int c = 0; c < 3; ++c)
         for (int i = 0; i < 256; ++i)
             palette.colourMap.push_back(static_cast<uint16_t>(((i * (c + 3) * 37) & 0xFF) * 257));
-    TiffPageSpec rgba = Page(21, 11, 8, 4, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE);
+    TiffPageSpec rgba = PatternPage(21, 11, 8, 4, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE);
     rgba.extraSamples = {EXTRASAMPLE_UNASSALPHA};
-    TiffPageSpec tiles = Page(40, 37, 16, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW);
+    TiffPageSpec tiles = PatternPage(40, 37, 16, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW);
     tiles.tileSize = 16;
     // 8 bits: ImageMagick reads 2 and 4-bit min-is-white strips the wrong way round.
-    TiffPageSpec grey = Page(29, 13, 8, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS);
+    TiffPageSpec grey = PatternPage(29, 13, 8, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS);
     std::string rows24, rows8, rows32;
     for (int i = 0; i < 8 * 8 * 3; ++i)  // 6 pixels and 2 bytes of padding a row
         rows24 += static_cast<char>(i * 7);

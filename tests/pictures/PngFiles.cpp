@@ -133,6 +133,18 @@ std::string PngPatternRows(uint32_t width, uint32_t height, int channels, int bi
     return rows;
 }
 
+PngSpec PatternPng(uint32_t width, uint32_t height, int bitDepth, int colourType, bool interlaced)
+{
+    PngSpec spec;
+    spec.width = width, spec.height = height, spec.bitDepth = bitDepth, spec.colourType = colourType;
+    spec.interlaced = interlaced;
+    spec.pixels = PngPatternRows(width, height, PngChannels(colourType), bitDepth);
+    if (colourType == 3)
+        for (int i = 0; i < (1 << bitDepth); ++i)
+            spec.palette += {static_cast<char>(i * 7), static_cast<char>(255 - i), static_cast<char>(i * 93)};
+    return spec;
+}
+
 std::string PngChunk(const char* type, const std::string& data)
 {
     std::string chunk;

@@ -25,6 +25,8 @@ std::string PngPatternRows(uint32_t width, uint32_t height, int channels, int bi
 // A row's bytes.
 size_t PngRowBytes(const PngSpec& spec);
 int PngChannels(int colourType);
+// A picture of PngPatternRows; a palette's entries a pattern too.
+PngSpec PatternPng(uint32_t width, uint32_t height, int bitDepth, int colourType, bool interlaced = false);
 
 // A chunk whole: length, type, data, CRC.
 std::string PngChunk(const char* type, const std::string& data);

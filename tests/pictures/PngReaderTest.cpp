@@ -23,18 +23,6 @@ ProvenPicture Prove(const std::string& file, PictureVerdict expected = PictureVe
     return picture;
 }
 
-PngSpec Spec(uint32_t width, uint32_t height, int bitDepth, int colourType, bool interlaced = false)
-{
-    PngSpec spec;
-    spec.width = width, spec.height = height, spec.bitDepth = bitDepth, spec.colourType = colourType;
-    spec.interlaced = interlaced;
-    spec.pixels = PngPatternRows(width, height, PngChannels(colourType), bitDepth);
-    if (colourType == 3)
-        for (int i = 0; i < (1 << bitDepth); ++i)
-            spec.palette += {static_cast<char>(i * 7), static_cast<char>(255 - i), static_cast<char>(i * 93)};
-    return spec;
-}
-
 // The samples the PDF takes: colour with alpha taken out, and the alpha (8 or 16 bits).
 void SplitRows(const PngSpec& spec, std::string* colour, std::string* alpha)
 {
@@ -69,7 +57,7 @@ TEST_P(PngKinds, CopyTheImageDataOrDecodeItToItsSamples)
 {
     const KindCase& c = std::get<0>(GetParam());
     const bool interlaced = std::get<1>(GetParam());
-    const PngSpec spec = Spec(37, 19, c.bitDepth, c.colourType, interlaced);
+    const PngSpec spec = PatternPng(37, 19, c.bitDepth, c.colourType, interlaced);
     const std::string file = MakePng(spec);
     ASSERT_FALSE(file.empty());
     ProvenPicture picture = Prove(file);
@@ -128,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Every, PngKinds, testing::Combine(testing::ValuesIn(Kin
 
 TEST(PngAlpha, AllOpaqueNeedsNoSoftMask)
 {
-    PngSpec spec = Spec(9, 4, 8, 6);
+    PngSpec spec = PatternPng(9, 4, 8, 6);
     for (size_t i = 3; i < spec.pixels.size(); i += 4)
         spec.pixels[i] = '\xFF';
     ProvenPicture picture = Prove(MakePng(spec));
@@ -147,9 +135,9 @@ std::string Bytes(std::initializer_list<int> values)
 
 TEST(PngColourKey, GreyAndRgbKeysBecomeTheMaskAndAreDecoded)
 {
-    PngSpec grey = Spec(11, 6, 8, 0);
+    PngSpec grey = PatternPng(11, 6, 8, 0);
     grey.transparency = Bytes({0, 77});
-    PngSpec rgb = Spec(11, 6, 16, 2);
+    PngSpec rgb = PatternPng(11, 6, 16, 2);
     rgb.transparency = Bytes({0x12, 0x34, 0, 5, 0xFF, 0xFE});
     struct Case {
         const char* name;
@@ -169,7 +157,7 @@ TEST(PngColourKey, GreyAndRgbKeysBecomeTheMaskAndAreDecoded)
 
 TEST(PngColourKey, OneTheSamplesCannotHoldMasksNothing)
 {
-    const std::string file = WithPngChunk(MakePng(Spec(8, 3, 2, 0)), PngChunk("tRNS", Bytes({0, 9})));
+    const std::string file = WithPngChunk(MakePng(PatternPng(8, 3, 2, 0)), PngChunk("tRNS", Bytes({0, 9})));
     ProvenPicture picture = Prove(file);
     ASSERT_EQ(1u, picture.pages.size());
     EXPECT_TRUE(picture.pages[0].image.colourKeyMask.empty());
@@ -190,7 +178,7 @@ TEST(PngPaletteTransparency, OneClearEntryIsAColourKeyAndAnythingElseASoftMask)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PngSpec spec = Spec(13, 5, 4, 3);
+        PngSpec spec = PatternPng(13, 5, 4, 3);
         spec.transparency = c.alpha;
         ProvenPicture picture = Prove(MakePng(spec));
         ASSERT_EQ(1u, picture.pages.size());
@@ -215,7 +203,7 @@ TEST(PngPaletteTransparency, OneClearEntryIsAColourKeyAndAnythingElseASoftMask)
 
 TEST(PngPalette, ShortPaletteIsMadeWholeWithBlack)
 {
-    PngSpec spec = Spec(6, 2, 8, 3);
+    PngSpec spec = PatternPng(6, 2, 8, 3);
     spec.palette.resize(3 * 5);
     for (char& index : spec.pixels)
         index = static_cast<char>(static_cast<unsigned char>(index) % 5);
@@ -264,7 +252,7 @@ TEST(PngProfiles, AMatchingProfileIsInflatedAndAContradictingOneLeftOutWithANote
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProvenPicture picture = Prove(WithPngChunk(MakePng(Spec(5, 5, 8, c.colourType)), c.chunk));
+        ProvenPicture picture = Prove(WithPngChunk(MakePng(PatternPng(5, 5, 8, c.colourType)), c.chunk));
         ASSERT_EQ(1u, picture.pages.size());
         EXPECT_EQ(c.expected, BytesOf(picture.pages[0].image.colour.iccProfile));
         EXPECT_EQ(c.expected.empty() ? 1u : 0u, picture.notes.size());
@@ -273,7 +261,7 @@ TEST(PngProfiles, AMatchingProfileIsInflatedAndAContradictingOneLeftOutWithANote
 
 TEST(PngResolution, PixelsPerMetreBecomeDotsPerInch)
 {
-    PngSpec spec = Spec(4, 4, 8, 0);
+    PngSpec spec = PatternPng(4, 4, 8, 0);
     spec.pixelsPerMetre = 11811;  // 300 dpi
     ProvenPicture picture = Prove(MakePng(spec));
     ASSERT_EQ(1u, picture.pages.size());
@@ -294,7 +282,7 @@ std::string Put32(uint32_t value)
 
 TEST(PngAnimation, OnlyTheFirstFrameIsAPageAndTheNoteSaysSo)
 {
-    const std::string still = MakePng(Spec(6, 4, 8, 2));
+    const std::string still = MakePng(PatternPng(6, 4, 8, 2));
     struct Case {
         const char* name;
         std::string control;  // acTL: frames, plays
@@ -320,7 +308,7 @@ std::string ExifBlock(bool bigEndian, int orientation)
 
 TEST(PngOrientation, AnExifChunkTurnsThePageWhereverItSits)
 {
-    const std::string file = MakePng(Spec(6, 4, 8, 2));
+    const std::string file = MakePng(PatternPng(6, 4, 8, 2));
     const size_t end = FindPngChunk(file, "IEND");
     struct Case {
         const char* name;
@@ -381,7 +369,7 @@ std::string DeflatedZeros(int mebibytes)
 
 TEST(PngRefusals, EachDamageHasItsReason)
 {
-    const PngSpec spec = Spec(60, 40, 8, 2);
+    const PngSpec spec = PatternPng(60, 40, 8, 2);
     const std::string whole = MakePng(spec);
     const size_t idat = FindPngChunk(whole, "IDAT");
     const size_t end = FindPngChunk(whole, "IEND");
@@ -448,8 +436,8 @@ TEST(PngRefusals, IdatSplitAnywhereStillCopiesEveryPiece)
 
 TEST(PngMemory, TheEstimateCoversTheCompressedCopyAndLittleForACopy)
 {
-    const std::string copied = MakePng(Spec(1000, 800, 8, 2));
-    const std::string decoded = MakePng(Spec(300, 200, 8, 6));
+    const std::string copied = MakePng(PatternPng(1000, 800, 8, 2));
+    const std::string decoded = MakePng(PatternPng(300, 200, 8, 6));
     const unsigned long long copiedHeld =
         PngProvingMemory(reinterpret_cast<const unsigned char*>(copied.data()), copied.size());
     const unsigned long long decodedHeld =
@@ -464,7 +452,7 @@ TEST(PngMemory, TheEstimateCoversTheCompressedCopyAndLittleForACopy)
 
 TEST(PngStop, ASetFlagStopsTheProof)
 {
-    const std::string file = MakePng(Spec(50, 50, 8, 2));
+    const std::string file = MakePng(PatternPng(50, 50, 8, 2));
     std::atomic<bool> stop(true);
     ProvenPicture picture;
     EXPECT_EQ(PictureVerdict::Stopped,
@@ -474,16 +462,16 @@ TEST(PngStop, ASetFlagStopsTheProof)
 
 TEST(PngFuzz, DamagedBytesNeverCrashOrHang)
 {
-    PngSpec palette = Spec(23, 17, 4, 3);
+    PngSpec palette = PatternPng(23, 17, 4, 3);
     palette.transparency = Bytes({0, 128, 255});
-    PngSpec key = Spec(19, 8, 16, 2, true);
+    PngSpec key = PatternPng(19, 8, 16, 2, true);
     key.transparency = Bytes({0, 1, 0, 2, 0, 3});
     const std::vector<std::string> seeds = {
-        MakePng(Spec(40, 30, 8, 2)),
-        MakePng(Spec(25, 21, 16, 6, true)),
+        MakePng(PatternPng(40, 30, 8, 2)),
+        MakePng(PatternPng(25, 21, 16, 6, true)),
         WithPngChunk(MakePng(palette), IccpChunk(FakeProfile("RGB "))),
         MakePng(key),
-        MakePng(Spec(64, 9, 1, 0)),
+        MakePng(PatternPng(64, 9, 1, 0)),
     };
     for (const std::string& seed : seeds)
         ASSERT_FALSE(seed.empty());

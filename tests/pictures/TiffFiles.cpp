@@ -153,3 +153,13 @@ std::string PatternPixels(uint32_t width, uint32_t height, int samples, int bits
     }
     return pixels;
 }
+
+TiffPageSpec PatternPage(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, uint16_t photometric,
+                         uint16_t compression)
+{
+    TiffPageSpec page;
+    page.width = width, page.height = height, page.bits = bits, page.samples = samples;
+    page.photometric = photometric, page.compression = compression;
+    page.pixels = PatternPixels(width, height, samples, bits);
+    return page;
+}

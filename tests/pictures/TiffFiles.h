@@ -30,5 +30,8 @@ std::string MakeTiff(const std::vector<TiffPageSpec>& pages);
 
 // Interleaved rows of the picture whose sample s at (x, y) is a pattern of x, y and s.
 std::string PatternPixels(uint32_t width, uint32_t height, int samples, int bits);
+// A page of PatternPixels.
+TiffPageSpec PatternPage(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, uint16_t photometric,
+                         uint16_t compression);
 // The rows' bytes of a page, packed as the file holds them.
 size_t TiffRowBytes(const TiffPageSpec& page);

@@ -73,16 +73,6 @@ void ExpectedRows(const TiffPageSpec& page, int colourSamples, std::string* colo
     }
 }
 
-TiffPageSpec Page(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, uint16_t photometric,
-                  uint16_t compression)
-{
-    TiffPageSpec page;
-    page.width = width, page.height = height, page.bits = bits, page.samples = samples;
-    page.photometric = photometric, page.compression = compression;
-    page.pixels = PatternPixels(width, height, samples, bits);
-    return page;
-}
-
 struct SampleCase {
     const char* name;
     TiffPageSpec page;
@@ -116,31 +106,31 @@ TiffPageSpec Separate(TiffPageSpec page)
 std::vector<SampleCase> SampleCases()
 {
     return {
-        {"Grey8Uncompressed", Striped(Page(23, 9, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE), 4),
+        {"Grey8Uncompressed", Striped(PatternPage(23, 9, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE), 4),
          PdfComponents::Gray},
-        {"Grey16Lzw", Page(17, 6, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW), PdfComponents::Gray},
-        {"Grey4TiledDeflate", Tiled(Page(37, 21, 4, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE), 16),
+        {"Grey16Lzw", PatternPage(17, 6, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW), PdfComponents::Gray},
+        {"Grey4TiledDeflate", Tiled(PatternPage(37, 21, 4, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE), 16),
          PdfComponents::Gray},
-        {"Grey2PackBits", Page(11, 5, 2, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_PACKBITS), PdfComponents::Gray},
-        {"Rgb8TiledLzw", Tiled(Page(40, 33, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW), 16), PdfComponents::RGB},
-        {"Rgb16Deflate", Striped(Page(13, 7, 16, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE), 2),
+        {"Grey2PackBits", PatternPage(11, 5, 2, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_PACKBITS), PdfComponents::Gray},
+        {"Rgb8TiledLzw", Tiled(PatternPage(40, 33, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW), 16), PdfComponents::RGB},
+        {"Rgb16Deflate", Striped(PatternPage(13, 7, 16, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE), 2),
          PdfComponents::RGB},
-        {"RgbSeparatePlanes", Separate(Striped(Page(19, 10, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE), 4)),
+        {"RgbSeparatePlanes", Separate(Striped(PatternPage(19, 10, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE), 4)),
          PdfComponents::RGB},
-        {"RgbaUnassociated", WithAlpha(Page(15, 8, 8, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW), EXTRASAMPLE_UNASSALPHA),
+        {"RgbaUnassociated", WithAlpha(PatternPage(15, 8, 8, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW), EXTRASAMPLE_UNASSALPHA),
          PdfComponents::RGB},
-        {"RgbaAssociated", WithAlpha(Page(15, 8, 8, 4, PHOTOMETRIC_RGB, COMPRESSION_NONE), EXTRASAMPLE_ASSOCALPHA),
+        {"RgbaAssociated", WithAlpha(PatternPage(15, 8, 8, 4, PHOTOMETRIC_RGB, COMPRESSION_NONE), EXTRASAMPLE_ASSOCALPHA),
          PdfComponents::RGB},
         {"Rgba16TiledSeparate",
-         Separate(Tiled(WithAlpha(Page(20, 18, 16, 4, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE),
+         Separate(Tiled(WithAlpha(PatternPage(20, 18, 16, 4, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE),
                                   EXTRASAMPLE_UNASSALPHA),
                         16)),
          PdfComponents::RGB},
-        {"GreyAlpha8", WithAlpha(Page(9, 9, 8, 2, PHOTOMETRIC_MINISBLACK, COMPRESSION_PACKBITS),
+        {"GreyAlpha8", WithAlpha(PatternPage(9, 9, 8, 2, PHOTOMETRIC_MINISBLACK, COMPRESSION_PACKBITS),
                                  EXTRASAMPLE_UNASSALPHA),
          PdfComponents::Gray},
-        {"Cmyk8Lzw", Page(12, 7, 8, 4, PHOTOMETRIC_SEPARATED, COMPRESSION_LZW), PdfComponents::CMYK},
-        {"Cmyk16", Page(5, 4, 16, 4, PHOTOMETRIC_SEPARATED, COMPRESSION_NONE), PdfComponents::CMYK},
+        {"Cmyk8Lzw", PatternPage(12, 7, 8, 4, PHOTOMETRIC_SEPARATED, COMPRESSION_LZW), PdfComponents::CMYK},
+        {"Cmyk16", PatternPage(5, 4, 16, 4, PHOTOMETRIC_SEPARATED, COMPRESSION_NONE), PdfComponents::CMYK},
     };
 }
 
@@ -177,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TiffSamplePages, testing::ValuesIn(SampleCases()
 
 TEST(TiffMinIsWhite, KeepsItsSamplesAndInvertsThemThroughDecode)
 {
-    const TiffPageSpec spec = Page(21, 5, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS);
+    const TiffPageSpec spec = PatternPage(21, 5, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS);
     const std::string file = MakeTiff({spec});
     ProvenPicture picture = Prove(file);
     ASSERT_EQ(1u, picture.pages.size());
@@ -203,7 +193,7 @@ std::vector<uint16_t> ColourMap(int bits, bool times257)
 
 TEST(TiffPalette, EightBitValuesStayIndexedAndOthersAreSpreadToSixteenBitRgb)
 {
-    TiffPageSpec spec = Page(14, 6, 4, 1, PHOTOMETRIC_PALETTE, COMPRESSION_LZW);
+    TiffPageSpec spec = PatternPage(14, 6, 4, 1, PHOTOMETRIC_PALETTE, COMPRESSION_LZW);
     spec.colourMap = ColourMap(4, true);
     const std::string exact = MakeTiff({spec});
     ProvenPicture indexed = Prove(exact);
@@ -268,7 +258,7 @@ class TiffFaxPages : public testing::TestWithParam<FaxCase> {};
 TEST_P(TiffFaxPages, AreCopiedWhereThePdfReadsThemAndDecodedElsewhere)
 {
     const FaxCase& c = GetParam();
-    TiffPageSpec spec = Page(203, 41, 1, 1, c.photometric, c.compression);
+    TiffPageSpec spec = PatternPage(203, 41, 1, 1, c.photometric, c.compression);
     spec.faxOptions = c.options;
     spec.rowsPerStrip = c.rowsPerStrip;
     const std::string file = MakeTiff({spec});
@@ -315,13 +305,13 @@ std::string FakeProfile(const char* space)
 
 TEST(TiffPages, EveryPageInOrderWithItsOwnPlacingAndProfile)
 {
-    TiffPageSpec first = Page(30, 20, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW);
+    TiffPageSpec first = PatternPage(30, 20, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW);
     first.profile = FakeProfile("RGB ");
     first.dpi = 300;
-    TiffPageSpec second = Page(64, 10, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4);
+    TiffPageSpec second = PatternPage(64, 10, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4);
     second.orientation = ORIENTATION_RIGHTTOP;
     second.dpi = 200;
-    TiffPageSpec third = Page(8, 8, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE);
+    TiffPageSpec third = PatternPage(8, 8, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE);
     third.profile = FakeProfile("RGB ");  // contradicts a grey page
     TiffPageSpec fourth = first;
     const std::string file = MakeTiff({first, second, third, fourth});
@@ -381,9 +371,9 @@ std::vector<TiffPageSpec> MixedPages(int count)
 {
     std::vector<TiffPageSpec> pages;
     for (int i = 0; i < count; ++i) {
-        TiffPageSpec page = i % 3 == 0   ? Page(64 + 8 * i, 30, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4)
-                            : i % 3 == 1 ? Page(20 + i, 12, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW)
-                                         : Page(9, 7 + i, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE);
+        TiffPageSpec page = i % 3 == 0   ? PatternPage(64 + 8 * i, 30, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4)
+                            : i % 3 == 1 ? PatternPage(20 + i, 12, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW)
+                                         : PatternPage(9, 7 + i, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE);
         if (i % 3 == 1)
             page.profile = FakeProfile("RGB ");
         if (i == 4)
@@ -427,11 +417,11 @@ std::string WithGarbledPage(const std::string& file, int directory)
 
 TEST(TiffRefusals, TheFirstFailingPageInOrderRefusesTheFile)
 {
-    TiffPageSpec floats = Page(4, 4, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE);
+    TiffPageSpec floats = PatternPage(4, 4, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE);
     floats.sampleFormat = SAMPLEFORMAT_IEEEFP;
     std::vector<TiffPageSpec> pages;
     for (uint32_t i = 0; i < 9; ++i)
-        pages.push_back(Page(60 + i, 40, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW));  // no two strips alike
+        pages.push_back(PatternPage(60 + i, 40, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW));  // no two strips alike
     const std::string whole = MakeTiff(pages);
     std::vector<TiffPageSpec> floatsAtSix = pages, floatsAtTwo = pages;
     floatsAtSix[6] = floats;
@@ -457,7 +447,7 @@ TEST(TiffRefusals, TheFirstFailingPageInOrderRefusesTheFile)
 
 TEST(TiffJpeg, YCbCrPagesComeOutAsRgbCloseToWhatWasWritten)
 {
-    TiffPageSpec spec = Page(32, 16, 8, 3, PHOTOMETRIC_YCBCR, COMPRESSION_JPEG);
+    TiffPageSpec spec = PatternPage(32, 16, 8, 3, PHOTOMETRIC_YCBCR, COMPRESSION_JPEG);
     for (size_t i = 0; i < spec.pixels.size(); ++i)
         spec.pixels[i] = static_cast<char>(100 + (i / 3 % 32) * 2);  // smooth: JPEG keeps it close
     spec.rowsPerStrip = 16;
@@ -499,11 +489,11 @@ std::string HandMadeTiff(uint32_t width, uint32_t height, uint32_t offset, uint3
 
 TEST(TiffRefusals, EachDamageHasItsReason)
 {
-    const std::string whole = MakeTiff({Page(50, 40, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE)});
-    std::string garbled = MakeTiff({Page(60, 40, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW)});
+    const std::string whole = MakeTiff({PatternPage(50, 40, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE)});
+    std::string garbled = MakeTiff({PatternPage(60, 40, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW)});
     for (size_t i = 16; i < 200; ++i)
         garbled[i] = static_cast<char>(0xFF - i);
-    TiffPageSpec floats = Page(4, 4, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE);
+    TiffPageSpec floats = PatternPage(4, 4, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE);
     floats.sampleFormat = SAMPLEFORMAT_IEEEFP;
     struct Case {
         const char* name;
@@ -528,14 +518,14 @@ TEST(TiffRefusals, EachDamageHasItsReason)
 
 TEST(TiffFuzz, DamagedBytesNeverCrashOrHang)
 {
-    TiffPageSpec rgba = WithAlpha(Page(20, 12, 8, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW), EXTRASAMPLE_ASSOCALPHA);
-    TiffPageSpec palette = Page(9, 7, 8, 1, PHOTOMETRIC_PALETTE, COMPRESSION_PACKBITS);
+    TiffPageSpec rgba = WithAlpha(PatternPage(20, 12, 8, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW), EXTRASAMPLE_ASSOCALPHA);
+    TiffPageSpec palette = PatternPage(9, 7, 8, 1, PHOTOMETRIC_PALETTE, COMPRESSION_PACKBITS);
     palette.colourMap = ColourMap(8, true);
     const std::vector<std::string> seeds = {
         MakeTiff({rgba}),
-        MakeTiff({Page(70, 30, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4), palette}),
-        MakeTiff({Tiled(Page(40, 20, 16, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE), 16)}),
-        MakeTiff({Separate(Striped(Page(12, 9, 8, 4, PHOTOMETRIC_SEPARATED, COMPRESSION_LZW), 3))}),
+        MakeTiff({PatternPage(70, 30, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4), palette}),
+        MakeTiff({Tiled(PatternPage(40, 20, 16, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE), 16)}),
+        MakeTiff({Separate(Striped(PatternPage(12, 9, 8, 4, PHOTOMETRIC_SEPARATED, COMPRESSION_LZW), 3))}),
     };
     for (const std::string& seed : seeds)
         ASSERT_FALSE(seed.empty());
