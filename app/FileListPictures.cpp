@@ -115,7 +115,9 @@ void CFileListCtrl::FitPictures()
     if (box <= 0)
         return;
     // Two lines of name under each thumbnail, and the columns spread over the width left beside a
-    // vertical scroll bar, so that no horizontal one is needed.
+    // vertical scroll bar, so that no horizontal one is needed. The width is the same whether the bar
+    // shows or not: when it came, every icon moved, and each move redrew its place twice (2,000 photos
+    // added took a third of a second more to show).
     TEXTMETRICA metrics = {};
     HDC dc = ::GetDC(m_hWnd);
     HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
@@ -125,7 +127,8 @@ void CFileListCtrl::FitPictures()
     RECT client = {};
     GetClientRect(&client);
     const int gap = box / 6;
-    const int width = client.right - client.left - ::GetSystemMetrics(SM_CXVSCROLL);
+    const int scrollBar = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int width = client.right - client.left + ((GetStyle() & WS_VSCROLL) ? scrollBar : 0) - scrollBar;
     const int columns = std::max(1, width / (box + 2 * gap));
     const int across = std::max(box + 4, width / columns);
     SendMessage(LVM_SETICONSPACING, 0, MAKELPARAM(across, box + 2 * metrics.tmHeight + gap + 8));

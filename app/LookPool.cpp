@@ -25,7 +25,11 @@ struct CLookPool::Shared {
     std::deque<LookRequest> waiting;
     std::unordered_set<PictureId> underWay;
     std::vector<LookResult> results;
+    std::unordered_set<PictureId> resultIds;  // of the results not yet taken
 
+    // Under way, or looked at with the window yet to take the result (which still reads Waiting
+    // there): asked for again, it would be looked at twice.
+    bool Claimed(PictureId id) const { return underWay.count(id) || resultIds.count(id); }
     void Work();
 };
 
@@ -110,7 +114,7 @@ void CLookPool::SetWaiting(std::vector<LookRequest> requests)
     Locked locked(&m_shared->lock);
     m_shared->waiting.clear();
     for (LookRequest& request : requests) {
-        if (!m_shared->underWay.count(request.id))
+        if (!m_shared->Claimed(request.id))
             m_shared->waiting.push_back(std::move(request));
     }
     WakeAllConditionVariable(&m_shared->wake);
@@ -122,7 +126,7 @@ void CLookPool::Prefer(const LookRequest& request)
         return;
     Locked locked(&m_shared->lock);
     std::deque<LookRequest>& waiting = m_shared->waiting;
-    if (m_shared->underWay.count(request.id) || (!waiting.empty() && waiting.front().id == request.id))
+    if (m_shared->Claimed(request.id) || (!waiting.empty() && waiting.front().id == request.id))
         return;
     // The newest screen goes first: a row drawn again moves to the front.
     auto found = std::find_if(waiting.begin(), waiting.end(),
@@ -140,6 +144,7 @@ std::vector<LookResult> CLookPool::TakeResults()
         return results;
     Locked locked(&m_shared->lock);
     results.swap(m_shared->results);
+    m_shared->resultIds.clear();
     return results;
 }
 
@@ -185,6 +190,7 @@ void CLookPool::Shared::Work()
         if (quit)
             break;
         const bool first = results.empty();
+        resultIds.insert(result.id);
         results.push_back(std::move(result));
         if (first)
             ::PostMessageA(window, message, 0, 0);

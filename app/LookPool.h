@@ -38,9 +38,10 @@ public:
     void Stop();
 
     // What is to be looked at, in this order, in place of what was waiting: the window's pictures
-    // that have no look yet. A request for a picture under way is passed over.
+    // that have no look yet. A request for a picture under way, or whose result is yet to be taken,
+    // is passed over.
     void SetWaiting(std::vector<LookRequest> requests);
-    // Looked at next: a row that shows. Nothing for a picture under way.
+    // Looked at next: a row that shows. Nothing for a picture under way or whose result waits.
     void Prefer(const LookRequest& request);
     // The results that came since the last call, in the order they came.
     std::vector<LookResult> TakeResults();

@@ -8,19 +8,16 @@
 #include <algorithm>
 #include <cctype>
 #include <numeric>
+#include <unordered_set>
 
 namespace {
 
-bool SamePath(const std::string& left, const std::string& right)
+// A path as the file system compares it here: letters of any case alike.
+std::string FoldedPath(std::string path)
 {
-    if (left.size() != right.size())
-        return false;
-    for (size_t i = 0; i < left.size(); ++i) {
-        const unsigned char a = static_cast<unsigned char>(left[i]), b = static_cast<unsigned char>(right[i]);
-        if (a != b && std::tolower(a) != std::tolower(b))
-            return false;
-    }
-    return true;
+    for (char& c : path)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return path;
 }
 
 std::vector<int> Sorted(std::vector<int> rows, int count)
@@ -82,12 +79,13 @@ unsigned long long PictureList::TotalBytes() const
 
 int PictureList::CountPresent(const std::vector<std::string>& paths) const
 {
-    int present = 0;
-    for (const std::string& path : paths) {
-        present += std::any_of(m_rows.begin(), m_rows.end(),
-                               [&](const PictureRow& row) { return SamePath(m_infos.at(row.id).path, path); });
-    }
-    return present;
+    // Once a row, not once a row for each path: 2,000 photos added to 2,000 were 4 million compares.
+    std::unordered_set<std::string> listed;
+    listed.reserve(m_rows.size());
+    for (const PictureRow& row : m_rows)
+        listed.insert(FoldedPath(m_infos.at(row.id).path));
+    return static_cast<int>(std::count_if(paths.begin(), paths.end(),
+                                          [&](const std::string& path) { return listed.count(FoldedPath(path)) > 0; }));
 }
 
 int PictureList::CountRefused() const

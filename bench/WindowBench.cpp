@@ -166,12 +166,17 @@ private:
             listShownMs = (Seconds() - m_start) * 1000;
             RECT client = {};
             m_list.GetClientRect(&client);
+            // The screen's rows follow one another, in reading order: the search ends after them. A
+            // rectangle costs this list view almost half a millisecond, and asking for all 2,000 held
+            // the window for most of a second inside the time being measured.
             for (int row = 0; row < m_pictures.Count(); ++row) {
                 RECT item = {}, both = {};
                 item.left = LVIR_BOUNDS;
                 if (m_list.SendMessage(LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item)) &&
                     ::IntersectRect(&both, &item, &client))
                     m_visible.push_back(row);
+                else if (!m_visible.empty())
+                    break;
             }
             firstScreenRows = static_cast<int>(m_visible.size());
             measuring = true;

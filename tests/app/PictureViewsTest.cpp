@@ -105,4 +105,26 @@ TEST(PictureViews, MarkTheRefusedPictureAndShowEachThumbnailTurnedAsItsPage)
     EXPECT_EQ(checks, std::vector<std::string>{"Not a picture"});
 }
 
+TEST(PictureViews, ThumbnailsStayInPlaceWhenTheScrollBarComes)
+{
+    // When enough rows come for a scroll bar, the thumbnails already shown keep their places: their
+    // columns were spread over the width beside it from the start.
+    DialogThread ui;
+    Command(ui, IDM_VIEW_PICTURES);
+    ui.AddRows({FixturePath("red.jpg"), FixturePath("facing.jpg")});
+    HWND list = ui.Item(IDC_FILE_LIST);
+    POINT before = {}, after = {};
+    ui.Run([&](CMainDlg&) { before = IconMiddle(list, 1); });
+    ASSERT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
+
+    ui.AddRows(std::vector<std::string>(200, FixturePath("red.jpg")));
+    ui.Run([&](CMainDlg& dialog) {
+        dialog.m_list.ShowRows(-1, {0});
+        after = IconMiddle(list, 1);
+    });
+    ASSERT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+}
+
 }  // namespace
