@@ -2,8 +2,12 @@
 // thumbnail: what leaving the pages' streams unmade saves, kind by kind. One thread, every file
 // read into memory first, the two interleaved round by round. Prints figures; judges nothing.
 //
-//   look_bench ROUNDS FOLDER...   each folder's pictures (any kind), the medians of ROUNDS rounds
+//   look_bench ROUNDS FOLDER...      each folder's pictures (any kind), the medians of ROUNDS rounds
+//   look_bench memory whole|look FILE
+//                                    peak memory of one proof or look above the idle process, the
+//                                    file's bytes already read
 #include "Clock.h"
+#include "PeakMemory.h"
 #include "Picture.h"
 #include "PictureLook.h"
 #include "ThumbnailRows.h"
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,6 +88,20 @@ double TimeLooks(const std::vector<std::vector<unsigned char>>& files)
     return Seconds() - start;
 }
 
+// One process a side: memory freed by the first would hide the second's peak.
+int RunMemory(bool whole, const char* path)
+{
+    const std::vector<std::vector<unsigned char>> files = {ReadWhole(path)};
+    unsigned long long held = 0;
+    const size_t idle = PrivateBytes();
+    CPeakSampler sampler;
+    const double seconds = whole ? TimeWholeProofs(files, &held) : TimeLooks(files);
+    const size_t peak = sampler.Finish();
+    std::printf("%s: peak private bytes above the idle process %.1f MiB (%.0f ms)\n",
+                whole ? "whole proof" : "look", (peak - idle) / 1048576.0, seconds * 1000);
+    return 0;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -93,8 +112,10 @@ double Median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "memory") == 0)
+        return RunMemory(std::strcmp(argv[2], "whole") == 0, argv[3]);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: look_bench ROUNDS FOLDER...\n");
+        std::fprintf(stderr, "usage: look_bench ROUNDS FOLDER... | look_bench memory whole|look FILE\n");
         return 2;
     }
     const int rounds = std::max(1, std::atoi(argv[1]));

@@ -76,6 +76,7 @@ echo
 echo "== The window's early look against the engine's whole proof with the same thumbnail, one thread =="
 looks=$(wine "$look_bench" 3 "$(winpath "$pngs/screens")" "$(winpath "$pngs/photos")" </dev/null | tr -d '\r')
 echo "$looks"
+for side in whole look; do wine "$look_bench" memory "$side" "$(winpath "${photos[0]}")" </dev/null | tr -d '\r'; done
 look_ratio=$(tail -n 1 <<<"$looks" | sed -n 's/.*whole proof \([0-9.]*\) ms, look \([0-9.]*\) ms.*/\2 \1/p')
 
 echo
