@@ -1,6 +1,6 @@
-// The early look: the proof the engine will make, with the JPEG inspection's reduced decode kept for
-// the thumbnail (or the camera's own thumbnail when it fits), other kinds' rows averaged as they pass
-// and their pages' streams left unmade: the look writes nothing.
+// The early look: the proof the engine will make, with every kind's rows averaged into the thumbnail
+// as they pass (a JPEG's at the inspection's reduced scale, or the camera's own thumbnail when it
+// fits) and the pages' streams left unmade: the look writes nothing.
 #include "PictureLook.h"
 
 #include "ExifThumbnail.h"
@@ -17,12 +17,6 @@
 
 namespace {
 
-Thumbnail ThumbnailOf(const JpegPreview& preview, unsigned box)
-{
-    return ThumbnailFromPixels(preview.pixels.data(), preview.width, preview.height, preview.components,
-                               preview.invertedCmyk, box);
-}
-
 // The camera's thumbnail, when it has the picture's shape and is large enough for the square.
 Thumbnail ThumbnailFromExif(const unsigned char* data, size_t size, unsigned box)
 {
@@ -30,13 +24,13 @@ Thumbnail ThumbnailFromExif(const unsigned char* data, size_t size, unsigned box
     const ExifThumbnailBytes exif = FindExifThumbnail(data, size);
     if (!exif.data || !JpegFrameSize(data, size, &width, &height))
         return {};
-    JpegPreview preview;
-    preview.longestSide = box;
+    ThumbnailRows rows(box);
+    JpegPreview preview{box, &rows};
     JpegFacts small = {};
     if (InspectJpeg(exif.data, exif.size, nullptr, &small, &preview) != JpegVerdict::Decoded ||
         std::max(small.width, small.height) < box || !HasShapeOf(small.width, small.height, width, height))
         return {};
-    return ThumbnailOf(preview, box);
+    return rows.Take();
 }
 
 }  // namespace
@@ -47,14 +41,14 @@ PictureLook LookAtBytes(const unsigned char* data, size_t size, unsigned box, co
     ProvenPicture proven;
     PictureVerdict verdict;
     if (KindOf(data, size) == PictureKind::Jpeg) {
-        // Without the camera's thumbnail, the inspection keeps its reduced rows for one.
+        // Without the camera's thumbnail, the inspection hands its reduced rows over for one.
         look.thumbnail = ThumbnailFromExif(data, size, box);
-        JpegPreview preview;
-        preview.longestSide = box;
+        ThumbnailRows rows(box);
+        JpegPreview preview{box, &rows};
         const bool keepRows = look.thumbnail.Empty();
         verdict = ProveJpegKeepingRows(data, size, stop, &proven, keepRows ? &preview : nullptr);
         if (verdict == PictureVerdict::Proven && keepRows)
-            look.thumbnail = ThumbnailOf(preview, box);
+            look.thumbnail = rows.Take();
     } else {
         // Other kinds' readers hand their rows over as they prove them.
         ThumbnailRows rows(box);

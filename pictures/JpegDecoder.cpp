@@ -3,6 +3,7 @@
 
 #include "JpegMemory.h"
 #include "JpegWarnings.h"
+#include "RowSink.h"
 
 #include <jerror.h>
 
@@ -203,6 +204,34 @@ JpegVerdict SkipToLastRow(Decoder* d)
     return JpegVerdict::Decoded;
 }
 
+// The sink's form and rows are handed over in frames of their own, so that nothing with a
+// destructor lives in the decode's frame, which a longjmp leaves; false when the sink had no
+// memory for them (nothing is thrown through the decode).
+bool BeginRows(RowSink* rows, const jpeg_decompress_struct& cinfo)
+{
+    try {
+        RowForm form;
+        form.width = cinfo.output_width;
+        form.height = cinfo.output_height;
+        form.components = cinfo.output_components;
+        form.invertedCmyk = cinfo.output_components == 4 && cinfo.saw_Adobe_marker;
+        rows->Begin(form);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool HandRow(RowSink* rows, const unsigned char* row)
+{
+    try {
+        rows->Row(row, nullptr);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 // Runs the whole decode; see ReadHeader for what may be left by longjmp.
 JpegVerdict DecodeStream(Decoder* d, const unsigned char* data, size_t size, JpegDecodeMode mode, JpegFacts* facts,
                          JpegPreview* preview)
@@ -230,23 +259,18 @@ JpegVerdict DecodeStream(Decoder* d, const unsigned char* data, size_t size, Jpe
     ChooseOutput(cinfo, mode, preview);
     StartMonitor(cinfo, &d->monitor, mode);
     jpeg_start_decompress(cinfo);
-    if (preview) {
-        // The rows go straight into the preview, which lives outside this frame: a longjmp leaves
-        // nothing behind.
-        const size_t stride = static_cast<size_t>(cinfo->output_width) * cinfo->output_components;
-        preview->pixels.resize(stride * cinfo->output_height);
-        preview->width = cinfo->output_width;
-        preview->height = cinfo->output_height;
-        preview->components = cinfo->output_components;
-        preview->invertedCmyk = cinfo->output_components == 4 && cinfo->saw_Adobe_marker;
-        while (cinfo->output_scanline < cinfo->output_height) {
-            JSAMPROW at = preview->pixels.data() + stride * cinfo->output_scanline;
-            jpeg_read_scanlines(cinfo, &at, 1);
-        }
-    }
     // The row lives in libjpeg's image pool, so a longjmp cannot leak it.
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                   cinfo->output_width * cinfo->output_components, 1);
+    if (preview) {
+        if (!BeginRows(preview->rows, *cinfo))
+            return JpegVerdict::OutOfMemory;
+        while (cinfo->output_scanline < cinfo->output_height) {
+            jpeg_read_scanlines(cinfo, row, 1);
+            if (!HandRow(preview->rows, row[0]))
+                return JpegVerdict::OutOfMemory;
+        }
+    }
     if (mode == JpegDecodeMode::Inspect && !preview && SkipToLastRow(d) == JpegVerdict::Stopped)
         return JpegVerdict::Stopped;
     while (cinfo->output_scanline < cinfo->output_height)
@@ -269,14 +293,14 @@ JpegVerdict DecodeJpeg(const unsigned char* data, size_t size, JpegDecodeMode mo
         return JpegVerdict::NotJpeg;
     if (size > ULONG_MAX)  // more than libjpeg's memory source takes
         return JpegVerdict::TooLarge;
+    if (preview && !preview->rows)  // nobody to hand the rows to
+        preview = nullptr;
     Decoder decoder(stop);
     JpegFacts found = {};
     const JpegVerdict verdict = DecodeStream(&decoder, data, size, mode, &found, preview);
     if (verdict == JpegVerdict::Decoded) {
         found.decoderBytes = decoder.memory.peak;
         *facts = found;
-    } else if (preview) {
-        *preview = JpegPreview{preview->longestSide};
     }
     return verdict;
 }

@@ -63,24 +63,23 @@ void ReleaseKeptDecoderMemory();
 // What is kept now.
 unsigned long long KeptDecoderMemory();
 
+class RowSink;
+
 // The picture made smaller by the inspection's own decode, for a thumbnail: the rows it would pass
-// over are kept instead, at the smallest of one eighth, a quarter, a half or the whole size whose
-// longer side still reaches longestSide.
+// over are handed to rows instead (grey, RGB or CMYK, 8 bits), at the smallest of one eighth, a
+// quarter, a half or the whole size whose longer side still reaches longestSide.
 struct JpegPreview {
-    unsigned longestSide = 0;  // asked for
-    unsigned width = 0;        // what came
-    unsigned height = 0;
-    int components = 0;        // 1 grey, 3 RGB, 4 CMYK
-    bool invertedCmyk = false; // four components stored as Adobe's encoders store them (no ink at 255)
-    std::vector<unsigned char> pixels;  // rows top first, width * components bytes each
+    unsigned longestSide = 0;
+    RowSink* rows = nullptr;
 };
 
 // Inspects a picture from its bytes in memory (the file's only read): Decoded when it is an 8-bit
 // Huffman-coded JPEG (baseline or progressive) of one, three or four components, within the bounds
 // above, whose every scan decodes whole. stop, when given, is looked at often enough that a set
 // flag ends the inspection within 0.1 s with JpegVerdict::Stopped. facts is filled only on
-// success. Any number of threads may inspect at once. preview, when given, is filled on success,
-// at the cost of the rows' colour work (about a fifth more).
+// success. Any number of threads may inspect at once. preview, when given, is handed every row,
+// at the cost of the rows' colour work (about a fifth more); what it was handed means nothing but
+// on success.
 JpegVerdict InspectJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, JpegFacts* facts,
                         JpegPreview* preview = nullptr);
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 PictureVerdict ProveJpeg(const unsigned char* data, size_t size, const std::atomic<bool>* stop, ProvenPicture* out);
-// The same, keeping the inspection's reduced rows in preview (for a thumbnail), when given.
+// The same, handing the inspection's reduced rows to preview's sink (for a thumbnail), when given.
 struct JpegPreview;
 PictureVerdict ProveJpegKeepingRows(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
                                     ProvenPicture* out, JpegPreview* preview);

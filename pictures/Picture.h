@@ -101,7 +101,7 @@ enum class PageStreams {
 
 class RowSink;
 // The same, handing the first page's rows to rows as they are decoded (for a thumbnail: PNG, TIFF,
-// GIF and BMP; a JPEG's are the inspection's own, JpegPreview).
+// GIF and BMP; a JPEG hands its reduced rows over through ProveJpegKeepingRows and JpegPreview).
 // helpers, when given, may share the work.
 PictureVerdict ProvePicture(const unsigned char* data, size_t size, const std::atomic<bool>* stop,
                             ProvenPicture* out, RowSink* rows, IProofHelpers* helpers = nullptr,

@@ -8,6 +8,7 @@ struct RowForm {
     unsigned width = 0;
     unsigned height = 0;
     int components = 3;  // colour samples a pixel: 1 grey or a palette's index, 3 RGB, 4 CMYK
+    bool invertedCmyk = false;           // CMYK stored as Adobe's encoders store it (no ink at 255)
     int bits = 8;        // a sample's: 1, 2, 4 or 8, packed from the high bit; 16 big-endian
     std::vector<unsigned char> palette;  // RGB entries the indices name; empty when not indexed
     bool minIsWhite = false;             // grey whose 0 is white

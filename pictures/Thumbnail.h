@@ -1,5 +1,5 @@
-// Small pictures for the window's list: made from a decoded preview (any number of components),
-// scaled to fit a square, and shown turned or mirrored as the page will be. No windows.
+// Small pictures for the window's list: scaled to fit a square (ThumbnailRows averages them from
+// a reader's rows), and shown turned or mirrored as the page will be. No windows.
 #pragma once
 #include <cstddef>
 #include <vector>
@@ -16,11 +16,6 @@ struct Thumbnail {
 // Fits width x height inside a square of side box, keeping the shape; never larger than it was,
 // never smaller than one pixel a side.
 void FitInSquare(unsigned width, unsigned height, unsigned box, unsigned* fitWidth, unsigned* fitHeight);
-
-// From decoded rows (1 grey, 3 RGB, 4 CMYK), averaged down to fit the square. invertedCmyk: four
-// components stored as an Adobe encoder writes them (no ink at 255).
-Thumbnail ThumbnailFromPixels(const unsigned char* pixels, unsigned width, unsigned height, int components,
-                              bool invertedCmyk, unsigned box);
 
 // The thumbnail as a picture of this Exif orientation (1 to 8; anything else as 1) is shown.
 Thumbnail OrientThumbnail(const Thumbnail& thumbnail, int orientation);

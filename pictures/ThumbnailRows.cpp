@@ -44,7 +44,9 @@ void ThumbnailRows::Begin(const RowForm& form)
         return;
     m_begun = true;
     m_form = form;
-    if (form.width == 0 || form.height == 0 || m_box == 0)
+    const bool knownBits = form.bits == 1 || form.bits == 2 || form.bits == 4 || form.bits == 8 || form.bits == 16;
+    const bool knownComponents = form.components == 1 || form.components == 3 || form.components == 4;
+    if (form.width == 0 || form.height == 0 || m_box == 0 || !knownBits || !knownComponents)
         return;
     FitInSquare(form.width, form.height, m_box, &m_width, &m_height);
     m_rowStep = std::max(1u, form.height / (m_height * kSamplesAPixel));
@@ -86,9 +88,12 @@ void ThumbnailRows::AddPixel(uint32_t* sum, const unsigned char* colour, const u
         rgb[0] = rgb[1] = rgb[2] = m_form.minIsWhite ? 255 - grey : grey;
     } else if (components == 4) {
         // Ink to light, roughly: the thumbnail only has to look like the page.
-        const unsigned white = 255 - Light(raw[3], bits);
+        // Adobe's inverted CMYK stores the light itself.
+        const bool inverted = m_form.invertedCmyk;
+        auto lightOf = [bits, inverted](unsigned sample) { return inverted ? Light(sample, bits) : 255 - Light(sample, bits); };
+        const unsigned white = lightOf(raw[3]);
         for (int c = 0; c < 3; ++c)
-            rgb[c] = (255 - Light(raw[c], bits)) * white / 255;
+            rgb[c] = lightOf(raw[c]) * white / 255;
     } else {
         for (int c = 0; c < 3; ++c)
             rgb[c] = Light(raw[c], bits);

@@ -7,6 +7,7 @@
 #include "HostTools.h"
 #include "JpegDecoder.h"
 #include "PictureLook.h"
+#include "RowSink.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -112,19 +113,36 @@ TEST(ExifThumbnail, FrameSizeComesFromTheHeader)
     EXPECT_FALSE(JpegFrameSize(Bytes(header), header.size(), &width, &height));
 }
 
-TEST(JpegPreview, KeepsTheSmallestScaleThatReachesTheSideAskedFor)
+// What a sink was handed: the form and the count of rows.
+struct RowCount : RowSink {
+    RowForm form;
+    unsigned rows = 0;
+    void Begin(const RowForm& f) override { form = f; }
+    void Row(const unsigned char*, const unsigned char*) override { ++rows; }
+};
+
+TEST(JpegPreview, HandsOverTheSmallestScaleThatReachesTheSideAskedFor)
 {
     const std::string jpeg = Fixture("rgb-baseline.jpg");  // 96 x 64
     const std::pair<unsigned, unsigned> kCases[] = {{1, 12}, {12, 12}, {13, 24}, {24, 24}, {25, 48}, {49, 96}, {500, 96}};
     for (const auto& c : kCases) {
-        JpegPreview preview;
-        preview.longestSide = c.first;
+        RowCount rows;
+        JpegPreview preview{c.first, &rows};
         JpegFacts facts = {};
         ASSERT_EQ(InspectJpeg(Bytes(jpeg), jpeg.size(), nullptr, &facts, &preview), JpegVerdict::Decoded);
-        EXPECT_EQ(preview.width, c.second) << "asked for " << c.first;
-        EXPECT_EQ(preview.height, c.second * 2 / 3) << "asked for " << c.first;
-        EXPECT_EQ(preview.pixels.size(), static_cast<size_t>(preview.width) * preview.height * 3);
+        EXPECT_EQ(rows.form.width, c.second) << "asked for " << c.first;
+        EXPECT_EQ(rows.form.height, c.second * 2 / 3) << "asked for " << c.first;
+        EXPECT_EQ(rows.form.components, 3);
+        EXPECT_EQ(rows.rows, rows.form.height);
     }
+    // Adobe's CMYK is handed over as it is stored, and said to be.
+    const std::string cmyk = Fixture("cmyk-adobe.jpg");
+    RowCount rows;
+    JpegPreview preview{32, &rows};
+    JpegFacts facts = {};
+    ASSERT_EQ(InspectJpeg(Bytes(cmyk), cmyk.size(), nullptr, &facts, &preview), JpegVerdict::Decoded);
+    EXPECT_EQ(rows.form.components, 4);
+    EXPECT_TRUE(rows.form.invertedCmyk);
 }
 
 // The blue, green and red of a thumbnail's pixel.

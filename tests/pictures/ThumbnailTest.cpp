@@ -1,6 +1,8 @@
-// Thumbnails from decoded pixels: their size inside the square, the colours averaged down from
-// each kind of pixel, and the eight orientations a page can be shown in.
+// Thumbnails: their size inside the square, the colours averaged down from each kind of pixel a
+// reader hands over (the JPEG inspection's rows among them), and the eight orientations a page can
+// be shown in.
 #include "Thumbnail.h"
+#include "ThumbnailRows.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,27 @@ std::vector<int> PixelAt(const Thumbnail& thumbnail, unsigned x, unsigned y)
     return {p[0], p[1], p[2]};
 }
 
+// Rows of 8-bit samples handed to a sink as a reader hands them, and its thumbnail.
+Thumbnail FromRows(const RowForm& form, const std::vector<unsigned char>& samples, unsigned box, unsigned rows)
+{
+    ThumbnailRows sink(box);
+    sink.Begin(form);
+    const size_t stride = static_cast<size_t>(form.width) * form.components;
+    for (unsigned y = 0; y < rows; ++y)
+        sink.Row(samples.data() + stride * y, nullptr);
+    return sink.Take();
+}
+
+RowForm Form(unsigned width, unsigned height, int components, bool invertedCmyk = false)
+{
+    RowForm form;
+    form.width = width;
+    form.height = height;
+    form.components = components;
+    form.invertedCmyk = invertedCmyk;
+    return form;
+}
+
 struct ColourCase {
     const char* what;
     int components;
@@ -57,14 +80,16 @@ TEST(Thumbnail, TurnsEachKindOfPixelIntoItsColour)
         {"CMYK, no ink", 4, false, {0, 0, 0, 0}, {255, 255, 255}},
         {"CMYK, full black", 4, false, {0, 0, 0, 255}, {0, 0, 0}},
         {"CMYK, cyan", 4, false, {255, 0, 0, 0}, {255, 255, 0}},
+        {"CMYK, half black over yellow", 4, false, {0, 0, 255, 128}, {0, 127, 127}},
         {"Adobe CMYK, no ink", 4, true, {255, 255, 255, 255}, {255, 255, 255}},
         {"Adobe CMYK, magenta", 4, true, {255, 0, 255, 255}, {255, 0, 255}},
+        {"Adobe CMYK, full black", 4, true, {255, 255, 255, 0}, {0, 0, 0}},
     };
     for (const ColourCase& c : kCases) {
         std::vector<unsigned char> pixels;
         for (int i = 0; i < 6 * 4; ++i)
             pixels.insert(pixels.end(), c.pixel.begin(), c.pixel.end());
-        const Thumbnail thumbnail = ThumbnailFromPixels(pixels.data(), 6, 4, c.components, c.invertedCmyk, 3);
+        const Thumbnail thumbnail = FromRows(Form(6, 4, c.components, c.invertedCmyk), pixels, 3, 4);
         ASSERT_EQ(thumbnail.width, 3u) << c.what;
         ASSERT_EQ(thumbnail.height, 2u) << c.what;
         EXPECT_EQ(PixelAt(thumbnail, 2, 1), c.bgr) << c.what;
@@ -74,9 +99,9 @@ TEST(Thumbnail, TurnsEachKindOfPixelIntoItsColour)
 TEST(Thumbnail, AveragesEachAreaItCovers)
 {
     // Grey, four wide and two high: each pair of columns becomes one pixel.
-    const unsigned char grey[] = {0, 100, 200, 255,
-                                  50, 50, 0, 1};
-    const Thumbnail thumbnail = ThumbnailFromPixels(grey, 4, 2, 1, false, 2);
+    const std::vector<unsigned char> grey = {0, 100, 200, 255,
+                                             50, 50, 0, 1};
+    const Thumbnail thumbnail = FromRows(Form(4, 2, 1), grey, 2, 2);
     ASSERT_EQ(thumbnail.width, 2u);
     ASSERT_EQ(thumbnail.height, 1u);
     EXPECT_EQ(PixelAt(thumbnail, 0, 0)[0], 50);   // (0 + 100 + 50 + 50) / 4
@@ -85,11 +110,18 @@ TEST(Thumbnail, AveragesEachAreaItCovers)
 
 TEST(Thumbnail, MakesNothingOfWhatIsNoPicture)
 {
-    const unsigned char pixels[16] = {};
-    EXPECT_TRUE(ThumbnailFromPixels(nullptr, 2, 2, 3, false, 8).Empty());
-    EXPECT_TRUE(ThumbnailFromPixels(pixels, 0, 2, 3, false, 8).Empty());
-    EXPECT_TRUE(ThumbnailFromPixels(pixels, 2, 2, 2, false, 8).Empty());  // two components: no kind we make
-    EXPECT_TRUE(ThumbnailFromPixels(pixels, 2, 2, 3, false, 0).Empty());
+    const std::vector<unsigned char> pixels(64, 0);
+    RowForm twelveBits = Form(2, 2, 3);
+    twelveBits.bits = 12;
+    const std::pair<const char*, Thumbnail> kCases[] = {
+        {"no width", FromRows(Form(0, 2, 3), pixels, 8, 2)},
+        {"two components: no kind we make", FromRows(Form(2, 2, 2), pixels, 8, 2)},
+        {"12-bit samples", FromRows(twelveBits, pixels, 8, 2)},
+        {"no square", FromRows(Form(2, 2, 3), pixels, 0, 2)},
+        {"a row missing", FromRows(Form(2, 2, 3), pixels, 8, 1)},
+    };
+    for (const auto& c : kCases)
+        EXPECT_TRUE(c.second.Empty()) << c.first;
 }
 
 // A 3 x 2 thumbnail whose pixels are numbered 0 to 5 in their blue byte, row by row.
