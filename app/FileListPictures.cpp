@@ -127,8 +127,8 @@ void CFileListCtrl::FitPictures()
     RECT client = {};
     GetClientRect(&client);
     const int gap = box / 6;
-    const int scrollBar = ::GetSystemMetrics(SM_CXVSCROLL);
-    const int width = client.right - client.left + ((GetStyle() & WS_VSCROLL) ? scrollBar : 0) - scrollBar;
+    const int clientWidth = client.right - client.left;
+    const int width = (GetStyle() & WS_VSCROLL) ? clientWidth : clientWidth - ::GetSystemMetrics(SM_CXVSCROLL);
     const int columns = std::max(1, width / (box + 2 * gap));
     const int across = std::max(box + 4, width / columns);
     SendMessage(LVM_SETICONSPACING, 0, MAKELPARAM(across, box + 2 * metrics.tmHeight + gap + 8));

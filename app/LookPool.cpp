@@ -24,12 +24,15 @@ struct CLookPool::Shared {
     std::atomic<bool> stop{false};
     std::deque<LookRequest> waiting;
     std::unordered_set<PictureId> underWay;
-    std::vector<LookResult> results;
-    std::unordered_set<PictureId> resultIds;  // of the results not yet taken
+    std::vector<LookResult> results;  // not yet taken: few, the window takes them as they come
 
     // Under way, or looked at with the window yet to take the result (which still reads Waiting
     // there): asked for again, it would be looked at twice.
-    bool Claimed(PictureId id) const { return underWay.count(id) || resultIds.count(id); }
+    bool Claimed(PictureId id) const
+    {
+        return underWay.count(id) ||
+               std::any_of(results.begin(), results.end(), [id](const LookResult& result) { return result.id == id; });
+    }
     void Work();
 };
 
@@ -144,7 +147,6 @@ std::vector<LookResult> CLookPool::TakeResults()
         return results;
     Locked locked(&m_shared->lock);
     results.swap(m_shared->results);
-    m_shared->resultIds.clear();
     return results;
 }
 
@@ -190,7 +192,6 @@ void CLookPool::Shared::Work()
         if (quit)
             break;
         const bool first = results.empty();
-        resultIds.insert(result.id);
         results.push_back(std::move(result));
         if (first)
             ::PostMessageA(window, message, 0, 0);
